@@ -1,0 +1,127 @@
+// Parsing of the command line.
+#include "app/lib/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Reads "HH:MM:SS.ss" (seconds and hundredths optional) as seconds since midnight.
+std::optional<double> parseClock(const std::string& text) {
+  int hours = 0;
+  int minutes = 0;
+  double seconds = 0;
+  char tail = 0;
+  const int fields = std::sscanf(text.c_str(), "%2d:%2d:%lf%c", &hours, &minutes, &seconds, &tail);
+  if (fields == 2) {
+    if (text.find(':') == std::string::npos || text.size() > 5) return std::nullopt;
+  } else if (fields != 3) {
+    return std::nullopt;
+  }
+  if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds >= 60) {
+    return std::nullopt;
+  }
+  return hours * 3600.0 + minutes * 60.0 + seconds;
+}
+
+// Reads "PORT,DMA": a hexadecimal port and a DMA channel 0 to 7.
+bool parseCard(const std::string& text, int& port, int& dma) {
+  char* end = nullptr;
+  const long parsedPort = std::strtol(text.c_str(), &end, 16);
+  if (end == text.c_str() || *end != ',') return false;
+  const char* dmaText = end + 1;
+  const long parsedDma = std::strtol(dmaText, &end, 10);
+  if (end == dmaText || *end != '\0') return false;
+  if (parsedPort < 0x100 || parsedPort > 0xFF0 || parsedDma < 0 || parsedDma > 7) return false;
+  port = static_cast<int>(parsedPort);
+  dma = static_cast<int>(parsedDma);
+  return true;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
+  ParsedOptions parsed;
+  Options& options = parsed.options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= arguments.size()) {
+        parsed.error = "option " + word + " needs a value";
+        return false;
+      }
+      into = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (word == "--help" || word == "-h") {
+      options.help = true;
+    } else if (word == "--headless") {
+      options.headless = true;
+    } else if (word == "--script") {
+      if (!value(options.script)) break;
+    } else if (word == "--shots") {
+      if (!value(options.shotsDir)) break;
+    } else if (word == "--transcript") {
+      if (!value(options.transcriptFile)) break;
+    } else if (word == "--audio") {
+      if (!value(options.audioDir)) break;
+    } else if (word == "--ports") {
+      if (!value(options.portsFile)) break;
+    } else if (word == "--data") {
+      if (!value(options.dataDir)) break;
+    } else if (word == "--clock") {
+      if (!value(text)) break;
+      options.clockSeconds = parseClock(text);
+      if (!options.clockSeconds) {
+        parsed.error = "--clock wants HH:MM:SS.ss, not '" + text + "'";
+        break;
+      }
+    } else if (word == "--card") {
+      if (!value(text)) break;
+      if (!parseCard(text, options.cardPort, options.cardDma)) {
+        parsed.error = "--card wants PORT,DMA (hexadecimal port, channel 0-7), not '" + text + "'";
+        break;
+      }
+      options.cardPresent = true;
+    } else if (word == "--no-card") {
+      options.cardPresent = false;
+    } else {
+      parsed.error = "unknown option '" + word + "' (see kopflos --help)";
+      break;
+    }
+  }
+  if (parsed.error.empty() && !options.headless) {
+    for (const std::string* headlessOnly :
+         {&options.script, &options.shotsDir, &options.transcriptFile, &options.audioDir,
+          &options.portsFile}) {
+      if (!headlessOnly->empty()) {
+        parsed.error = "--script, --shots, --transcript, --audio and --ports need --headless";
+        break;
+      }
+    }
+  }
+  return parsed;
+}
+
+std::string helpText() {
+  return "Usage: kopflos [options]\n"
+         "Plays Kopflos in a window; with --headless, runs it without one from a key script.\n"
+         "\n"
+         "  --headless            no window and no sound device: a virtual clock and a key script\n"
+         "  --script FILE         key script for --headless ('-' reads standard input as needed)\n"
+         "  --shots DIR           where the script's shot: words write PNG files\n"
+         "  --transcript FILE     one line per printed text: row,column,colour: text\n"
+         "  --audio DIR           one WAV file per sound the card played (01.wav, 02.wav, ...)\n"
+         "  --ports FILE          every I/O port access the program made\n"
+         "  --clock HH:MM:SS.ss   time of day at start (headless default 12:00:00)\n"
+         "  --data DIR            the directory the game runs in (default: its data directory)\n"
+         "  --card PORT,DMA       the emulated sound card's port and DMA channel (default 220,1)\n"
+         "  --no-card             no sound card at all\n"
+         "  --help                this text\n"
+         "\n"
+         "Script words: a key (a character, or <up> <down> <left> <right> <esc> <space> <enter>),\n"
+         "wait:SECONDS, hold:KEY:SECONDS, shot:NAME; '#' starts a comment.\n"
+         "Exit status: the program's own (0), 1 after a runtime error, 2 for bad options or a bad\n"
+         "script, 3 when the script ran out while the program waited for input.\n";
+}

@@ -1,0 +1,33 @@
+// The command line of kopflos: the machine's and the host's options (the program itself takes none).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Everything the command line can set.
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::string script;      // key script file, or "-" for standard input
+  std::string shotsDir;
+  std::string transcriptFile;
+  std::string audioDir;
+  std::string portsFile;
+  std::optional<double> clockSeconds;  // time of day at start
+  std::string dataDir;
+  bool cardPresent = true;
+  int cardPort = 0x220;
+  int cardDma = 1;
+};
+
+// The result of reading the command line: the options, or the one line that says what is wrong.
+struct ParsedOptions {
+  Options options;
+  std::string error;
+};
+
+// Reads the arguments after the program name.
+ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+// The text `kopflos --help` prints.
+std::string helpText();

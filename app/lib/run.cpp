@@ -1,0 +1,121 @@
+// Builds the host and the machine from the options, runs the program and reports how it ended.
+#include "app/lib/run.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "game/main_program.h"
+#include "host/headless/headless_host.h"
+#include "host/sdl/sdl_host.h"
+#include "machine/machine.h"
+#include "platform/platform.h"
+#include "platform/program_end.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's data: beside the executable in a build, in share/kopflos when installed.
+fs::path defaultDataDir() {
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (error) return fs::current_path(error);
+  const fs::path beside = executable.parent_path();
+  if (fs::exists(beside / "Song.wav", error)) return beside;
+  const fs::path installed = beside.parent_path() / "share" / "kopflos";
+  if (fs::is_directory(installed, error)) return installed;
+  return beside;
+}
+
+double localTimeOfDaySeconds() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto fraction = std::chrono::duration<double>(now.time_since_epoch()).count();
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (fraction - std::floor(fraction));
+}
+
+std::vector<std::string> hostEnvironment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
+std::unique_ptr<host::Host> makeHost(const Options& options, host::HeadlessHost*& headless) {
+  if (!options.headless) return std::make_unique<host::SdlHost>("Kopflos");
+  host::HeadlessSettings settings;
+  settings.scriptPath = options.script;
+  settings.shotsDir = options.shotsDir;
+  settings.transcriptPath = options.transcriptFile;
+  settings.audioDir = options.audioDir;
+  settings.portTracePath = options.portsFile;
+  auto made = std::make_unique<host::HeadlessHost>(settings);
+  headless = made.get();
+  return made;
+}
+
+int runProgramOn(host::Host& host, host::HeadlessHost* headless, const Options& options) {
+  machine::MachineConfig config;
+  config.timeOfDaySeconds =
+      options.clockSeconds.value_or(options.headless ? 12 * 3600.0 : localTimeOfDaySeconds());
+  config.environment = hostEnvironment();
+  config.currentDirectory = options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir);
+  config.card = {options.cardPresent, static_cast<uint16_t>(options.cardPort), options.cardDma};
+  std::error_code error;
+  if (!fs::is_directory(config.currentDirectory, error)) {
+    std::fprintf(stderr, "kopflos: data directory %s not found\n", config.currentDirectory.c_str());
+    return 2;
+  }
+  machine::Machine machine(host, config);
+  if (headless && headless->tracesPorts()) {
+    machine.bus().setTrace([headless](bool isWrite, uint16_t port, uint8_t value) {
+      headless->portAccess(isWrite, port, value);
+    });
+  }
+  attachMachine(machine);
+  int status = 0;
+  try {
+    runProgram();
+  } catch (const ProgramEnd& end) {
+    status = end.exitStatus;
+    if (!end.message.empty()) {
+      machine.presentIfChanged(true);
+      host.holdLastScreen(end.message);
+    }
+  }
+  detachMachine();
+  return status;
+}
+
+}  // namespace
+
+int runKopflos(const Options& options) {
+  try {
+    host::HeadlessHost* headless = nullptr;
+    const std::unique_ptr<host::Host> host = makeHost(options, headless);
+    try {
+      return runProgramOn(*host, headless, options);
+    } catch (...) {
+      detachMachine();
+      throw;
+    }
+  } catch (const host::Stop& stop) {
+    if (!stop.reason.empty() && stop.exitStatus != 0) {
+      std::fprintf(stderr, "kopflos: %s\n", stop.reason.c_str());
+    }
+    return stop.exitStatus;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kopflos: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,169 @@
+// The headless host: the virtual clock, the script runner, and the captures it feeds.
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+namespace host {
+namespace {
+
+constexpr double never = std::numeric_limits<double>::infinity();
+
+Script openScript(const HeadlessSettings& settings) {
+  if (settings.scriptText) return Script::fromText(*settings.scriptText);
+  if (settings.scriptPath == "-") {
+    if (settings.standardInput == nullptr) throw Stop{2, "no standard input for the script"};
+    return Script::fromStream(*settings.standardInput);
+  }
+  if (settings.scriptPath.empty()) return Script();
+  return Script::fromFile(settings.scriptPath);
+}
+
+void makeDirectory(const std::string& directory, const char* what) {
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error || !std::filesystem::is_directory(directory)) {
+    throw Stop{2, std::string("cannot make ") + what + " '" + directory + "'" +
+                      (error ? ": " + error.message() : "")};
+  }
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(const HeadlessSettings& settings)
+    : pollStepSeconds_(settings.pollStepSeconds > 0 ? settings.pollStepSeconds : 10e-6),
+      script_(openScript(settings)),
+      shotsDir_(settings.shotsDir) {
+  if (!shotsDir_.empty()) makeDirectory(shotsDir_, "shots directory");
+  if (!settings.transcriptPath.empty()) {
+    transcript_ = std::make_unique<Transcript>(settings.transcriptPath);
+  }
+  if (!settings.portTracePath.empty()) {
+    portTrace_ = std::make_unique<PortTrace>(settings.portTracePath);
+  }
+  if (!settings.audioDir.empty()) soundCapture_ = std::make_unique<SoundCapture>(settings.audioDir);
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::wait(double untilSeconds, Wait why) {
+  if (why == Wait::input || why == Wait::timed) {
+    runScript(untilSeconds);
+  } else {
+    advanceClock(untilSeconds, nextReleaseSeconds());
+  }
+}
+
+void HeadlessHost::runScript(double untilSeconds) {
+  while (true) {
+    if (nowSeconds_ < nextWordDueSeconds_) {
+      advanceClock(std::min(untilSeconds, nextWordDueSeconds_),
+                   std::min(nextWordDueSeconds_, nextReleaseSeconds()));
+      // Once the clock has reached the word's moment, the word is carried out in this same wait.
+      if (nowSeconds_ < nextWordDueSeconds_) return;
+      continue;
+    }
+    std::optional<ScriptWord> word;
+    if (!scriptUsedUp_) word = script_.next();
+    if (!word) {
+      scriptUsedUp_ = true;
+      // A held key still to be let go keeps the run going until its release is handed over.
+      if (keys_.empty()) throw Stop{3, "script ran out while the program waited for input"};
+      advanceClock(untilSeconds, nextReleaseSeconds());
+      return;
+    }
+    switch (word->kind) {
+      case ScriptWord::Kind::shot:
+        takeShot(word->shotName);
+        break;
+      case ScriptWord::Kind::wait:
+        nextWordDueSeconds_ = nowSeconds_ + word->seconds;
+        break;
+      case ScriptWord::Kind::key: {
+        const int keyId = nextKeyId_++;
+        schedule(nowSeconds_, KeyEvent{true, keyId, word->biosWord});
+        schedule(nowSeconds_, KeyEvent{false, keyId, word->biosWord});
+        return;
+      }
+      case ScriptWord::Kind::hold: {
+        const int keyId = nextKeyId_++;
+        schedule(nowSeconds_, KeyEvent{true, keyId, word->biosWord});
+        schedule(nowSeconds_ + word->seconds, KeyEvent{false, keyId, word->biosWord});
+        return;
+      }
+    }
+  }
+}
+
+void HeadlessHost::advanceClock(double targetSeconds, double limitSeconds) {
+  // A poll that waits for a moment already past (or for ever) still lets a little time go by,
+  // so a loop of polls always gets somewhere.
+  double nextSeconds = std::isfinite(targetSeconds) ? targetSeconds : limitSeconds;
+  if (!std::isfinite(nextSeconds)) nextSeconds = nowSeconds_;
+  nextSeconds = std::max(nextSeconds, nowSeconds_ + pollStepSeconds_);
+  if (limitSeconds > nowSeconds_) nextSeconds = std::min(nextSeconds, limitSeconds);
+  nowSeconds_ = std::max(nowSeconds_, nextSeconds);
+}
+
+double HeadlessHost::nextReleaseSeconds() const {
+  for (const TimedKey& key : keys_) {
+    if (key.dueSeconds > nowSeconds_) return key.dueSeconds;
+  }
+  return never;
+}
+
+void HeadlessHost::schedule(double dueSeconds, KeyEvent event) {
+  // After every key due at the same moment, so a press stays ahead of its release.
+  const auto at =
+      std::upper_bound(keys_.begin(), keys_.end(), dueSeconds,
+                       [](double due, const TimedKey& key) { return due < key.dueSeconds; });
+  keys_.insert(at, TimedKey{dueSeconds, event});
+}
+
+void HeadlessHost::takeInput(Input& into) {
+  into = Input{};
+  const auto due = std::find_if(keys_.begin(), keys_.end(), [this](const TimedKey& key) {
+    return key.dueSeconds > nowSeconds_;
+  });
+  for (auto key = keys_.begin(); key != due; ++key) into.keys.push_back(key->event);
+  keys_.erase(keys_.begin(), due);
+}
+
+void HeadlessHost::present(const Frame& frame) {
+  // Only shots look at the frame, so without them nothing is copied.
+  if (!shotsDir_.empty()) lastFrame_.copyFrom(frame);
+}
+
+void HeadlessHost::takeShot(const std::string& name) {
+  if (shotsDir_.empty()) {
+    if (!toldShotsSkipped_) {
+      std::fprintf(stderr, "shot:%s and later shots skipped: no shots directory given\n",
+                   name.c_str());
+      toldShotsSkipped_ = true;
+    }
+    return;
+  }
+  writeShotPng(std::filesystem::path(shotsDir_) / (name + ".png"), lastFrame_);
+}
+
+void HeadlessHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
+  playback_.queue(bytes.size(), rateHz, channelCount, nowSeconds_);
+  if (soundCapture_) soundCapture_->add(bytes, rateHz, channelCount);
+}
+
+void HeadlessHost::speaker(bool on) {
+  if (soundCapture_) soundCapture_->speaker(on);
+}
+
+void HeadlessHost::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
+  if (transcript_) transcript_->textPrinted(row, column, colour, cp437Text);
+}
+
+void HeadlessHost::portAccess(bool isWrite, uint16_t port, uint8_t value) {
+  if (portTrace_) portTrace_->access(isWrite, port, value);
+}
+
+}  // namespace host

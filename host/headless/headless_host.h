@@ -1,0 +1,100 @@
+// The host without a window or audio device: a virtual clock, a key script, and captures.
+#pragma once
+
+#include <cstdint>
+#include <iostream>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/headless/audio_playback.h"
+#include "host/headless/port_trace.h"
+#include "host/headless/script.h"
+#include "host/headless/shots.h"
+#include "host/headless/sound_capture.h"
+#include "host/headless/transcript.h"
+#include "host/host.h"
+
+namespace host {
+
+// What a headless run reads and where it writes its captures; an empty path means none.
+struct HeadlessSettings {
+  std::string scriptPath;                   // the key script's file, or "-" for `standardInput`
+  std::optional<std::string> scriptText;    // the script itself, used in place of `scriptPath`
+  std::istream* standardInput = &std::cin;  // read lazily when `scriptPath` is "-"
+  std::string shotsDir;                     // where shot: words write NAME.png
+  std::string transcriptPath;               // one line per printed text
+  std::string audioDir;                     // one WAV per sound
+  std::string portTracePath;                // every port access
+  double pollStepSeconds = 10e-6;           // how far a poll that waits for nothing moves the clock
+};
+
+// Runs the program on a virtual clock that moves only when it waits or polls, typing the keys
+// of a script whenever it waits for input, so every run is repeatable and fast.
+class HeadlessHost : public Host {
+ public:
+  // Opens the script (a file is parsed at once) and the capture files; any failure throws
+  // Stop{2, ...}.
+  explicit HeadlessHost(const HeadlessSettings& settings);
+  // Flushes the port trace and writes a sound still playing.
+  ~HeadlessHost() override;
+
+  // The virtual clock, in seconds since the start.
+  double now() override { return nowSeconds_; }
+  // Moves the clock; when the program waits for input, carries out the script's next words.
+  void wait(double untilSeconds, Wait why) override;
+  // Hands over the keys typed so far and the releases of held keys that are due.
+  void takeInput(Input& into) override;
+  // Keeps a copy of the frame for shots.
+  void present(const Frame& frame) override;
+  // Plays the bytes on the virtual clock and adds them to the sound being captured.
+  void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override;
+  // How many queued bytes the virtual card has played by now.
+  uint64_t audioBytesPlayed() override { return playback_.bytesPlayed(nowSeconds_); }
+  // Begins or ends a captured sound.
+  void speaker(bool on) override;
+  // Adds the text to the transcript.
+  void textPrinted(int row, int column, int colour, std::string_view cp437Text) override;
+
+  // Records one port access in the port trace; wired to the machine's I/O bus trace.
+  void portAccess(bool isWrite, uint16_t port, uint8_t value);
+  // Whether port accesses are traced at all, so the bus trace need only be set when they are.
+  bool tracesPorts() const { return portTrace_ != nullptr; }
+
+ private:
+  // A key event that becomes input once the clock reaches `dueSeconds`.
+  struct TimedKey {
+    double dueSeconds = 0;
+    KeyEvent event;
+  };
+
+  // Carries out script words at this moment until a key is typed or the next word is not yet due.
+  void runScript(double untilSeconds);
+  // Moves the clock towards `targetSeconds`, at least one poll step, never past `limitSeconds`.
+  void advanceClock(double targetSeconds, double limitSeconds);
+  // The release time of the earliest held key not yet released after now, or infinity.
+  double nextReleaseSeconds() const;
+  // Adds a key event due at `dueSeconds`, keeping the queue in time order.
+  void schedule(double dueSeconds, KeyEvent event);
+  // Writes the last presented frame as shotsDir/NAME.png.
+  void takeShot(const std::string& name);
+
+  double nowSeconds_ = 0;
+  double pollStepSeconds_ = 10e-6;
+  Script script_;
+  double nextWordDueSeconds_ = 0;  // a wait: word holds the script back until then
+  bool scriptUsedUp_ = false;      // the script gave its last word
+  std::vector<TimedKey> keys_;     // typed and held keys not yet handed over, in time order
+  int nextKeyId_ = 1;
+  ShotFrame lastFrame_;
+  std::string shotsDir_;
+  bool toldShotsSkipped_ = false;
+  AudioPlayback playback_;
+  std::unique_ptr<Transcript> transcript_;
+  std::unique_ptr<PortTrace> portTrace_;
+  std::unique_ptr<SoundCapture> soundCapture_;
+};
+
+}  // namespace host

@@ -1,0 +1,42 @@
+// The port trace of a headless run: every I/O access the program makes, one line each.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace host {
+
+// Writes `out 0a 05` and `in 08 02` lines; a run of identical reads becomes one line ending
+// ` x COUNT`, so a program polling a port does not fill the disk.
+class PortTrace {
+ public:
+  // Creates (or empties) the file at `path`; failing that, throws Stop{2, ...}.
+  explicit PortTrace(const std::string& path);
+  // Writes the pending run of reads and closes the file.
+  ~PortTrace();
+  PortTrace(const PortTrace&) = delete;
+  PortTrace& operator=(const PortTrace&) = delete;
+
+  // Records one access: a write or a read of `value` at `port`.
+  void access(bool isWrite, uint16_t port, uint8_t value);
+
+  // Writes the pending run of reads and flushes the file.
+  void flush();
+
+ private:
+  // Writes the line of the pending run of reads, if there is one.
+  void endRun();
+
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::string path_;
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  uint16_t runPort_ = 0;
+  uint8_t runValue_ = 0;
+  uint64_t runCount_ = 0;  // identical reads in a row not yet written; 0 when none
+};
+
+}  // namespace host

@@ -1,0 +1,56 @@
+// The SDL host's sound: an audio device fed through SDL's conversion, or silence paced by a clock.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/sdl/audio_feed.h"
+#include "host/sdl/sdl_handles.h"
+#include "host/sdl/silent_audio.h"
+
+namespace host::sdl {
+
+// Plays 8-bit sample chunks and says how much of them has been played.
+class SdlAudio {
+ public:
+  // Where the silent path reads the time, in seconds.
+  using Clock = std::function<double()>;
+
+  // Opens the default device at its preferred rate; without one, plays silently by `clock`
+  // and says so once on standard error.
+  explicit SdlAudio(Clock clock);
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Queues unsigned 8-bit `bytes` (left/right pairs when `channelCount` is 2) at `rateHz`.
+  void queue(std::span<const uint8_t> bytes, int rateHz, int channelCount);
+
+  // How many of the queued bytes the device has taken (or the clock has let pass).
+  uint64_t bytesPlayed();
+
+  // Whether there is no device and sound is only paced, not heard.
+  bool silent() const { return !feed_.has_value(); }
+
+ private:
+  // SDL's audio thread asks for `lengthBytes` bytes of device samples.
+  static void SDLCALL fillCallback(void* self, Uint8* stream, int lengthBytes);
+  // Opens the device; returns why not when there is none.
+  std::optional<std::string> openDevice();
+
+  Clock clock_;
+  std::unique_ptr<SubsystemGuard> subsystem_;
+  SDL_AudioDeviceID device_ = 0;
+  std::mutex feedMutex_;  // the program queues while the audio thread takes
+  std::optional<AudioFeed> feed_;
+  SilentAudio silentPlayer_;
+};
+
+}  // namespace host::sdl

@@ -1,0 +1,173 @@
+// The SDL host: clock, event wait, key events and the window's life, over the display and audio.
+#include "host/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "host/sdl/sdl_keys.h"
+
+namespace host {
+
+SdlHost::SdlHost(std::string_view windowTitle) {
+  video_ = std::make_unique<sdl::SubsystemGuard>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!video_->ok()) throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+  display_ = std::make_unique<sdl::SdlDisplay>(std::string(windowTitle));
+  // Only keys matter; the mouse and typed text would just wake the event wait.
+  SDL_StopTextInput();
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+  SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+  startCounter_ = SDL_GetPerformanceCounter();
+  counterTicksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  audio_ = std::make_unique<sdl::SdlAudio>([this] { return now(); });
+}
+
+SdlHost::~SdlHost() = default;
+
+double SdlHost::now() {
+  const double seconds =
+      static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / counterTicksPerSecond_;
+  lastNowSeconds_ = std::max(lastNowSeconds_, seconds);
+  return lastNowSeconds_;
+}
+
+void SdlHost::wait(double untilSeconds, Wait why) {
+  (void)why;  // every kind of wait ends at its time or at the first input alike
+  pollEvents();
+  stopIfClosed();
+  while (!inputPending()) {
+    const double remainingMs = (untilSeconds - now()) * 1000.0;
+    if (!(remainingMs > 0)) return;
+    // Round up: a zero timeout would only poll, and the caller would spin until its deadline.
+    const int timeoutMs = static_cast<int>(std::ceil(std::min(remainingMs, 1000.0)));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) {
+      handleEvent(event);
+      pollEvents();
+    }
+    stopIfClosed();
+  }
+}
+
+void SdlHost::takeInput(Input& into) {
+  pollEvents();
+  stopIfClosed();
+  into = std::move(pending_);
+  pending_ = Input{};
+}
+
+void SdlHost::present(const Frame& frame) { display_->show(frame); }
+
+void SdlHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
+  audio_->queue(bytes, rateHz, channelCount);
+}
+
+uint64_t SdlHost::audioBytesPlayed() { return audio_->bytesPlayed(); }
+
+void SdlHost::holdLastScreen(std::string_view message) {
+  (void)message;  // the program has shown it on the screen already
+  // Keys typed before the program ended do not dismiss the screen; only a fresh press does.
+  pollEvents();
+  pending_ = Input{};
+  while (!closed_) {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) return;
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+        !sdl::isFullscreenToggle(event.key.keysym)) {
+      return;
+    }
+    handleEvent(event);
+    pollEvents();
+  }
+}
+
+void SdlHost::pollEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) == 1) handleEvent(event);
+  // One redraw for a whole burst of expose and resize events.
+  if (redrawWanted_) {
+    redrawWanted_ = false;
+    display_->redraw();
+  }
+}
+
+bool SdlHost::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          releaseHeldKeys();
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          redrawWanted_ = true;
+          return false;
+        default:
+          return false;
+      }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      display_->reloadTextures();
+      redrawWanted_ = false;
+      return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return handleKey(event.key);
+    default:
+      return false;
+  }
+}
+
+bool SdlHost::handleKey(const SDL_KeyboardEvent& key) {
+  const int scancode = static_cast<int>(key.keysym.scancode);
+  if (key.type == SDL_KEYDOWN) {
+    // The emulated keyboard makes its own repeats from how long a key is held.
+    if (key.repeat != 0) return false;
+    if (sdl::isFullscreenToggle(key.keysym)) {
+      swallowedScancodes_.insert(scancode);
+      display_->toggleFullscreen();
+      return false;
+    }
+    const std::optional<KeyEvent> pressed = sdl::keyEventFor(key.keysym, true);
+    if (!pressed) return false;
+    heldKeys_[scancode] = pressed->biosWord;
+    pending_.keys.push_back(*pressed);
+    return true;
+  }
+  if (swallowedScancodes_.erase(scancode) != 0) return false;
+  // A release pairs with its press whatever the modifiers are by now.
+  const auto held = heldKeys_.find(scancode);
+  if (held == heldKeys_.end()) return false;
+  pending_.keys.push_back(KeyEvent{.down = false, .keyId = scancode, .biosWord = held->second});
+  heldKeys_.erase(held);
+  return true;
+}
+
+void SdlHost::releaseHeldKeys() {
+  // Explicit releases too, so no key stays down whichever way the machine reads this input.
+  for (const auto& [scancode, biosWord] : heldKeys_) {
+    pending_.keys.push_back(KeyEvent{.down = false, .keyId = scancode, .biosWord = biosWord});
+  }
+  heldKeys_.clear();
+  swallowedScancodes_.clear();
+  pending_.releaseAllKeys = true;
+}
+
+void SdlHost::stopIfClosed() const {
+  if (closed_) throw Stop{.exitStatus = 0, .reason = "window closed"};
+}
+
+bool SdlHost::inputPending() const {
+  return closed_ || pending_.releaseAllKeys || !pending_.keys.empty();
+}
+
+}  // namespace host

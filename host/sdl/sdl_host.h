@@ -1,0 +1,71 @@
+// The host that runs the program in a desktop window, with sound and the real keyboard.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "host/host.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_display.h"
+#include "host/sdl/sdl_handles.h"
+
+namespace host {
+
+// A Host on SDL2: a resizable 4:3 window, the keyboard by its layout, and the audio device.
+class SdlHost : public Host {
+ public:
+  // Opens the window titled `windowTitle` and the audio; throws std::runtime_error without a
+  // display.
+  explicit SdlHost(std::string_view windowTitle);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Seconds since the host was made.
+  double now() override;
+  // Sleeps in SDL's event wait until `untilSeconds` or until input arrives.
+  void wait(double untilSeconds, Wait why) override;
+  // Hands over the keys gathered so far; throws Stop once the window was closed.
+  void takeInput(Input& into) override;
+  // Shows `frame` in the window.
+  void present(const Frame& frame) override;
+  // Queues sound for the audio device (or the silent clock without one).
+  void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override;
+  // How many queued sound bytes the device has taken.
+  uint64_t audioBytesPlayed() override;
+  // Keeps the last screen until a key is pressed or the window is closed.
+  void holdLastScreen(std::string_view message) override;
+
+ private:
+  // Takes every event SDL has queued without waiting, then redraws if the window asked for it.
+  void pollEvents();
+  // Acts on one event; returns whether it was input for the program (or a quit).
+  bool handleEvent(const SDL_Event& event);
+  // Acts on a key going down or up; returns whether the program gets it.
+  bool handleKey(const SDL_KeyboardEvent& key);
+  // Every held key goes up, as the window lost the keyboard.
+  void releaseHeldKeys();
+  // Throws Stop once the user has closed the window.
+  void stopIfClosed() const;
+  // Whether input waits to be taken.
+  bool inputPending() const;
+
+  std::unique_ptr<sdl::SubsystemGuard> video_;
+  std::unique_ptr<sdl::SdlDisplay> display_;
+  std::unique_ptr<sdl::SdlAudio> audio_;
+  Uint64 startCounter_ = 0;
+  double counterTicksPerSecond_ = 1;
+  double lastNowSeconds_ = 0;
+  Input pending_;
+  bool closed_ = false;
+  bool redrawWanted_ = false;  // the window was exposed or resized since the last redraw
+  std::unordered_map<int, uint16_t> heldKeys_;      // scancode -> word of the keys held down
+  std::unordered_set<int> swallowedScancodes_;      // keys held as part of Alt+Enter
+};
+
+}  // namespace host

@@ -1,0 +1,99 @@
+// The emulated PC: its devices, its environment and drive, and the service it gives the host.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+#include "machine/clock.h"
+#include "machine/io_bus.h"
+#include "machine/keyboard.h"
+#include "machine/memory.h"
+#include "machine/vga.h"
+
+namespace machine {
+
+// The sound card the machine is fitted with.
+struct CardSettings {
+  bool present = true;
+  uint16_t basePort = 0x220;
+  int dmaChannel = 1;
+};
+
+// What the machine is set up with when it is switched on.
+struct MachineConfig {
+  double timeOfDaySeconds = 12 * 3600.0;
+  std::vector<std::string> environment;  // "NAME=value" entries, as the host has them
+  std::filesystem::path currentDirectory = ".";
+  CardSettings card;
+};
+
+// Holds the devices and lets them and the host run whenever the program waits or polls.
+class Machine {
+ public:
+  Machine(host::Host& host, MachineConfig config);
+
+  host::Host& host() { return host_; }
+  Memory& memory() { return memory_; }
+  IoBus& bus() { return bus_; }
+  Vga& vga() { return vga_; }
+  Keyboard& keyboard() { return keyboard_; }
+  const Clock& clock() const { return clock_; }
+  const CardSettings& card() const { return config_.card; }
+
+  // Host time in seconds.
+  double now() { return host_.now(); }
+  // The clock's tick count now (never wrapping at midnight).
+  int64_t ticks() { return clock_.ticksAt(now()); }
+
+  // Takes the host's input and lets the devices catch up with the time.
+  void service();
+  // Hands the screen to the host if it changed; `urgent` skips the frame-rate limit.
+  void presentIfChanged(bool urgent);
+  // Lets time pass until `untilSeconds` (host time), an input event or a device's next event.
+  void idle(double untilSeconds, host::Wait why);
+  // Registers a device that has timed events: it answers when its next one is due.
+  void addEventSource(std::function<std::optional<double>()> nextEventAt);
+
+  // A keyboard read found the buffer empty: give the user up to a millisecond to type.
+  void waitForKey();
+  // The program read the clock and got `ticks`; a spin on the clock sleeps until the next tick.
+  void noteClockRead(int64_t ticksRead);
+  // The program read `value` from `port`; a spin on a port sleeps until something can change.
+  void notePortRead(uint16_t port, uint8_t value);
+
+  // The value of environment variable `name` (exact name match), if it is set.
+  std::optional<std::string> environment(std::string_view name) const;
+  // The directory the program runs in.
+  const std::filesystem::path& currentDirectory() const { return config_.currentDirectory; }
+
+  // Passes printed text on to the host (for its transcript).
+  void noteText(int row, int column, int colour, std::string_view cp437Text);
+
+ private:
+  enum class LastPoll : uint8_t { none, clock, port };
+  double nextDeviceEvent() const;
+
+  host::Host& host_;
+  MachineConfig config_;
+  Memory memory_;
+  IoBus bus_;
+  Vga vga_;
+  Keyboard keyboard_{memory_};
+  Clock clock_;
+  host::Input input_;
+  std::vector<std::function<std::optional<double>()>> eventSources_;
+  double lastPresentSeconds_ = -1.0;
+  LastPoll lastPoll_ = LastPoll::none;
+  int64_t lastTicksRead_ = -1;
+  uint16_t lastPort_ = 0;
+  uint8_t lastPortValue_ = 0;
+  int samePolls_ = 0;
+};
+
+}  // namespace machine

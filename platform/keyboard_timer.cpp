@@ -1,0 +1,56 @@
+// The keyboard read, the timed wait and the clock, over the machine's BIOS buffer and timer.
+#include <cmath>
+#include <limits>
+
+#include "machine/machine.h"
+#include "platform/platform.h"
+#include "platform/program_end.h"
+#include "platform/services.h"
+
+namespace {
+
+std::string keyText(uint16_t biosWord) {
+  const auto character = static_cast<char>(biosWord & 0xFF);
+  // Keys without a character (and the extended keys' E0h) give NUL and the scan code.
+  if (character == 0 || static_cast<uint8_t>(character) == 0xE0) {
+    return std::string{'\0', static_cast<char>(biosWord >> 8)};
+  }
+  return std::string(1, character);
+}
+
+}  // namespace
+
+std::string readKeyNow() {
+  machine::Machine& machine = theMachine();
+  machine.service();
+  auto word = machine.keyboard().take();
+  if (!word) {
+    machine.waitForKey();
+    word = machine.keyboard().take();
+  }
+  return word ? keyText(*word) : std::string();
+}
+
+void sleepSeconds(int seconds) {
+  if (seconds < 0) illegalFunctionCall();
+  machine::Machine& machine = theMachine();
+  machine.service();
+  // Only a key pressed during the wait ends it, not one already waiting.
+  const uint64_t strokesBefore = machine.keyboard().strokeCount();
+  const int64_t startTick = machine.ticks();
+  const int64_t waitTicks = 18 * int64_t{seconds} + std::lround(seconds / 5.0);
+  const double until = seconds == 0 ? std::numeric_limits<double>::infinity()
+                                    : machine.clock().hostTimeOfTick(startTick + waitTicks);
+  while (machine.keyboard().strokeCount() == strokesBefore) {
+    if (seconds > 0 && machine.ticks() - startTick >= waitTicks) return;
+    machine.idle(until, host::Wait::timed);
+  }
+}
+
+float timerSeconds() {
+  machine::Machine& machine = theMachine();
+  machine.service();
+  const int64_t ticks = machine.ticks();
+  machine.noteClockRead(ticks);
+  return static_cast<float>(machine.clock().secondsSinceMidnight(ticks));
+}

@@ -1,0 +1,6 @@
+// Palette save and restore; filled in with the intro.
+#include "screens/palette.h"
+
+void savePalette() {}
+
+void restorePalette() {}

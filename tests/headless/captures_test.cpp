@@ -1,0 +1,340 @@
+// Tests of what a headless run writes: port trace, shots, sounds and transcript.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "host/headless/headless_host.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double forever = std::numeric_limits<double>::infinity();
+
+// A fresh directory of the test's own, removed afterwards.
+class CaptureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(testing::TempDir()) / (std::string("headless-") + test->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_;
+};
+
+// --- port trace
+
+struct PortCase {
+  const char* name;
+  std::vector<std::tuple<bool, uint16_t, uint8_t>> accesses;
+  const char* expected;
+};
+
+TEST_F(CaptureTest, PortTraceFoldsRunsOfIdenticalReads) {
+  const PortCase cases[] = {
+      {"one write and one read",
+       {{true, 0x0A, 0x05}, {false, 0x08, 0x02}},
+       "out 0a 05\nin 08 02\n"},
+      {"wide port", {{true, 0x22C, 0xD1}}, "out 22c d1\n"},
+      {"a run of reads, left pending at the end",
+       {{false, 0x22E, 0x00}, {false, 0x22E, 0x00}, {false, 0x22E, 0x00}},
+       "in 22e 00 x 3\n"},
+      {"a changed value starts a new run",
+       {{false, 0x22E, 0x00}, {false, 0x22E, 0x00}, {false, 0x22E, 0x80}, {false, 0x22E, 0x80}},
+       "in 22e 00 x 2\nin 22e 80 x 2\n"},
+      {"another port starts a new run",
+       {{false, 0x08, 0x00}, {false, 0x09, 0x00}, {false, 0x09, 0x00}},
+       "in 08 00\nin 09 00 x 2\n"},
+      {"a write ends a run, even to the same port",
+       {{false, 0x20, 0x01}, {false, 0x20, 0x01}, {true, 0x20, 0x01}, {false, 0x20, 0x01}},
+       "in 20 01 x 2\nout 20 01\nin 20 01\n"},
+      {"writes never fold", {{true, 0x0C, 0x00}, {true, 0x0C, 0x00}}, "out 0c 00\nout 0c 00\n"},
+  };
+  for (const PortCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const fs::path path = dir_ / "ports.txt";
+    {
+      HeadlessSettings settings;
+      settings.portTracePath = path.string();
+      HeadlessHost host(settings);
+      EXPECT_TRUE(host.tracesPorts());
+      for (const auto& [isWrite, port, value] : test.accesses)
+        host.portAccess(isWrite, port, value);
+    }
+    EXPECT_EQ(readFile(path), test.expected);
+  }
+}
+
+TEST_F(CaptureTest, WithoutATraceFilePortAccessesAreIgnored) {
+  HeadlessHost host(HeadlessSettings{});
+  EXPECT_FALSE(host.tracesPorts());
+  host.portAccess(true, 0x20, 0x20);
+}
+
+// --- shots
+
+struct ReadPng {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int bitDepth = 0;
+  int colourType = 0;
+  std::vector<png_color> palette;
+  std::vector<uint8_t> pixels;
+};
+
+// libpng jumps back here on error; nothing with a destructor lives in these two functions.
+bool readPngHeader(png_structp png, png_infop info, std::FILE* file) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_read_info(png, info);
+  return true;
+}
+
+bool readPngRows(png_structp png, png_infop info, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, info);
+  return true;
+}
+
+// Reads a PNG exactly as stored: no expansion of the palette.
+std::optional<ReadPng> readPng(const fs::path& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return std::nullopt;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::optional<ReadPng> result = ReadPng{};
+  if (readPngHeader(png, info, file.get())) {
+    png_get_IHDR(png, info, &result->width, &result->height, &result->bitDepth, &result->colourType,
+                 nullptr, nullptr, nullptr);
+    png_colorp palette = nullptr;
+    int paletteSize = 0;
+    if (png_get_PLTE(png, info, &palette, &paletteSize) != 0) {
+      result->palette.assign(palette, palette + paletteSize);
+    }
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    result->pixels.resize(rowBytes * result->height);
+    std::vector<png_bytep> rows(result->height);
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = result->pixels.data() + y * rowBytes;
+    if (!readPngRows(png, info, rows.data())) result.reset();
+  } else {
+    result.reset();
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return result;
+}
+
+TEST_F(CaptureTest, ShotKeepsColourNumbersAndTheirPalette) {
+  // A 4x2 mode-13h frame using colours from both ends of the 256.
+  const std::vector<uint8_t> pixels = {0, 1, 15, 16, 200, 254, 255, 7};
+  std::vector<uint8_t> palette(256 * 3);
+  for (int i = 0; i < 256; ++i) {
+    palette[i * 3] = static_cast<uint8_t>(i);
+    palette[i * 3 + 1] = static_cast<uint8_t>(255 - i);
+    palette[i * 3 + 2] = static_cast<uint8_t>(i * 7);
+  }
+  HeadlessSettings settings;
+  settings.scriptText = "shot:title-1 1 shot:after";
+  settings.shotsDir = (dir_ / "nested" / "shots").string();  // made when missing
+  HeadlessHost host(settings);
+  host.present(Frame{4, 2, 0x13, pixels, palette, 256});
+  host.wait(forever, Wait::input);
+
+  const auto shot = readPng(dir_ / "nested" / "shots" / "title-1.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 4u);
+  EXPECT_EQ(shot->height, 2u);
+  EXPECT_EQ(shot->bitDepth, 8);
+  EXPECT_EQ(shot->colourType, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(shot->pixels, pixels);
+  ASSERT_EQ(shot->palette.size(), 256u);
+  for (int i : {0, 16, 200, 255}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shot->palette[i].red, palette[i * 3]);
+    EXPECT_EQ(shot->palette[i].green, palette[i * 3 + 1]);
+    EXPECT_EQ(shot->palette[i].blue, palette[i * 3 + 2]);
+  }
+  // The second shot waits for the next input wait.
+  EXPECT_FALSE(fs::exists(dir_ / "nested" / "shots" / "after.png"));
+}
+
+TEST_F(CaptureTest, SixteenColourShotStaysEightBitsAPixel) {
+  // Mode 12h draws with 16 colours; the file still holds one byte per pixel.
+  std::vector<uint8_t> pixels(640 * 480, 1);
+  pixels[0] = 15;
+  pixels[640 * 480 - 1] = 9;
+  std::vector<uint8_t> palette(256 * 3, 0);
+  palette[15 * 3] = palette[15 * 3 + 1] = palette[15 * 3 + 2] = 255;
+  HeadlessSettings settings;
+  settings.scriptText = "shot:menu";
+  settings.shotsDir = dir_.string();
+  HeadlessHost host(settings);
+  host.present(Frame{640, 480, 0x12, pixels, palette, 16});
+  EXPECT_THROW(host.wait(forever, Wait::input), Stop);  // the shot, then the script runs out
+
+  const auto shot = readPng(dir_ / "menu.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->bitDepth, 8);
+  EXPECT_EQ(shot->colourType, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(shot->palette.size(), 16u);
+  EXPECT_EQ(shot->palette[15].red, 255);
+  EXPECT_EQ(shot->pixels, pixels);
+}
+
+TEST_F(CaptureTest, ShotBeforeAnyFrameIsABlankScreen) {
+  HeadlessSettings settings;
+  settings.scriptText = "shot:early 1";
+  settings.shotsDir = dir_.string();
+  HeadlessHost host(settings);
+  host.wait(forever, Wait::input);
+  const auto shot = readPng(dir_ / "early.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 320u);
+  EXPECT_EQ(shot->height, 200u);
+  EXPECT_EQ(shot->pixels, std::vector<uint8_t>(320 * 200, 0));
+}
+
+TEST_F(CaptureTest, ShotsDirThatCannotBeMadeStopsTheStart) {
+  std::ofstream(dir_ / "file") << "x";
+  HeadlessSettings settings;
+  settings.shotsDir = (dir_ / "file").string();
+  try {
+    HeadlessHost host(settings);
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 2);
+  }
+}
+
+// --- sounds
+
+struct Wav {
+  std::string riff, wave, fmt, data;
+  uint32_t riffBytes = 0, fmtBytes = 0, rateHz = 0, bytesPerSecond = 0, dataBytes = 0;
+  uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
+  std::string samples;
+};
+
+Wav parseWav(const std::string& file) {
+  auto u32 = [&](std::size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(file[at]) |
+                                 static_cast<uint8_t>(file[at + 1]) << 8 |
+                                 static_cast<uint8_t>(file[at + 2]) << 16 |
+                                 static_cast<uint32_t>(static_cast<uint8_t>(file[at + 3])) << 24);
+  };
+  auto u16 = [&](std::size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1])
+                                                                      << 8);
+  };
+  Wav wav;
+  if (file.size() < 44) return wav;
+  wav.riff = file.substr(0, 4);
+  wav.riffBytes = u32(4);
+  wav.wave = file.substr(8, 4);
+  wav.fmt = file.substr(12, 4);
+  wav.fmtBytes = u32(16);
+  wav.format = u16(20);
+  wav.channels = u16(22);
+  wav.rateHz = u32(24);
+  wav.bytesPerSecond = u32(28);
+  wav.blockAlign = u16(32);
+  wav.bits = u16(34);
+  wav.data = file.substr(36, 4);
+  wav.dataBytes = u32(40);
+  wav.samples = file.substr(44);
+  return wav;
+}
+
+TEST_F(CaptureTest, EachSoundBecomesOneNumberedWav) {
+  const fs::path audio = dir_ / "audio";
+  {
+    HeadlessSettings settings;
+    settings.audioDir = audio.string();
+    HeadlessHost host(settings);
+    const std::vector<uint8_t> first = {0x80, 0xFF, 0x00};
+    const std::vector<uint8_t> second = {0x10, 0x20};
+    host.queueAudio(first, 8000, 1);  // speaker off: played, but no sound of its own
+    host.speaker(true);
+    host.queueAudio(first, 8000, 1);
+    host.queueAudio(second, 8000, 1);
+    host.speaker(false);
+    host.speaker(true);  // a sound with nothing played
+    host.speaker(false);
+    host.speaker(true);
+    host.queueAudio(second, 22222, 2);
+    // Still on when the run ends: written all the same.
+  }
+  const Wav one = parseWav(readFile(audio / "01.wav"));
+  EXPECT_EQ(one.riff, "RIFF");
+  EXPECT_EQ(one.riffBytes, 36u + 5u);
+  EXPECT_EQ(one.wave, "WAVE");
+  EXPECT_EQ(one.fmt, "fmt ");
+  EXPECT_EQ(one.fmtBytes, 16u);
+  EXPECT_EQ(one.format, 1);
+  EXPECT_EQ(one.channels, 1);
+  EXPECT_EQ(one.rateHz, 8000u);
+  EXPECT_EQ(one.bytesPerSecond, 8000u);
+  EXPECT_EQ(one.blockAlign, 1);
+  EXPECT_EQ(one.bits, 8);
+  EXPECT_EQ(one.data, "data");
+  EXPECT_EQ(one.dataBytes, 5u);
+  EXPECT_EQ(one.samples, std::string("\x80\xFF\x00\x10\x20", 5));
+
+  const Wav two = parseWav(readFile(audio / "02.wav"));
+  EXPECT_EQ(two.data, "data");
+  EXPECT_EQ(two.dataBytes, 0u);
+  EXPECT_EQ(two.riffBytes, 36u);
+  EXPECT_TRUE(two.samples.empty());
+
+  const Wav three = parseWav(readFile(audio / "03.wav"));
+  EXPECT_EQ(three.channels, 2);
+  EXPECT_EQ(three.rateHz, 22222u);
+  EXPECT_EQ(three.bytesPerSecond, 44444u);
+  EXPECT_EQ(three.blockAlign, 2);
+  EXPECT_EQ(three.samples, "\x10\x20");
+  EXPECT_FALSE(fs::exists(audio / "04.wav"));
+}
+
+// --- transcript
+
+TEST_F(CaptureTest, TranscriptLinesAreUtf8AndWrittenAtOnce) {
+  const fs::path path = dir_ / "transcript.txt";
+  HeadlessSettings settings;
+  settings.transcriptPath = path.string();
+  HeadlessHost host(settings);
+  host.textPrinted(3, 10, 14, "K\x84se");
+  // Readable while the run goes on.
+  EXPECT_EQ(readFile(path), "3,10,14: K\xC3\xA4se\n");
+  host.textPrinted(0, 0, 255, "");
+  EXPECT_EQ(readFile(path), "3,10,14: K\xC3\xA4se\n0,0,255: \n");
+}
+
+TEST_F(CaptureTest, UnwritableTranscriptStopsTheStart) {
+  HeadlessSettings settings;
+  settings.transcriptPath = (dir_ / "missing-dir" / "t.txt").string();
+  try {
+    HeadlessHost host(settings);
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 2);
+    EXPECT_NE(stop.reason.find("cannot write transcript"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace host

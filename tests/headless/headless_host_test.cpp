@@ -1,0 +1,253 @@
+// Tests of the headless host's virtual clock, its script runner and its audio timing.
+#include "host/headless/headless_host.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+#include "host/pc_keys.h"
+
+namespace host {
+namespace {
+
+constexpr double forever = std::numeric_limits<double>::infinity();
+constexpr uint16_t keyOne = 0x0231;
+constexpr uint16_t keyJ = 0x246A;
+
+HeadlessSettings scripted(std::string text) {
+  HeadlessSettings settings;
+  settings.scriptText = std::move(text);
+  return settings;
+}
+
+std::vector<KeyEvent> takeKeys(HeadlessHost& host) {
+  Input input;
+  host.takeInput(input);
+  EXPECT_FALSE(input.releaseAllKeys);
+  return input.keys;
+}
+
+void expectRunsOut(HeadlessHost& host, Wait why) {
+  try {
+    host.wait(forever, why);
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 3);
+    EXPECT_EQ(stop.reason, "script ran out while the program waited for input");
+  }
+}
+
+// A typed key: down, then up with the same id, both at once.
+void expectTyped(const std::vector<KeyEvent>& keys, uint16_t biosWord) {
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_TRUE(keys[0].down);
+  EXPECT_FALSE(keys[1].down);
+  EXPECT_EQ(keys[0].keyId, keys[1].keyId);
+  EXPECT_EQ(keys[0].biosWord, biosWord);
+  EXPECT_EQ(keys[1].biosWord, biosWord);
+}
+
+TEST(HeadlessClock, StartsAtZeroAndMovesOnlyWhenWaiting) {
+  HeadlessHost host(scripted(""));
+  EXPECT_EQ(host.now(), 0);
+  EXPECT_EQ(host.now(), 0);
+  host.wait(0.25, Wait::clock);
+  EXPECT_DOUBLE_EQ(host.now(), 0.25);
+  host.wait(0.5, Wait::port);
+  EXPECT_DOUBLE_EQ(host.now(), 0.5);
+  // A wait for a moment already past still moves the clock one poll step.
+  host.wait(0.1, Wait::clock);
+  EXPECT_DOUBLE_EQ(host.now(), 0.5 + 10e-6);
+  host.wait(forever, Wait::port);
+  EXPECT_DOUBLE_EQ(host.now(), 0.5 + 20e-6);
+}
+
+TEST(HeadlessScript, TypesOneKeyAtEachInputWait) {
+  HeadlessHost host(scripted("1 j"));
+  host.wait(forever, Wait::input);
+  const auto first = takeKeys(host);
+  expectTyped(first, keyOne);
+  EXPECT_EQ(host.now(), 0);  // typing takes no time
+  EXPECT_TRUE(takeKeys(host).empty());
+
+  host.wait(10, Wait::timed);
+  const auto second = takeKeys(host);
+  expectTyped(second, keyJ);
+  EXPECT_NE(second[0].keyId, first[0].keyId);
+  EXPECT_EQ(host.now(), 0);
+
+  expectRunsOut(host, Wait::input);
+}
+
+TEST(HeadlessScript, ClockAndPortWaitsTypeNothing) {
+  HeadlessHost host(scripted("1"));
+  host.wait(1, Wait::clock);
+  host.wait(2, Wait::port);
+  EXPECT_TRUE(takeKeys(host).empty());
+  host.wait(forever, Wait::input);
+  expectTyped(takeKeys(host), keyOne);
+}
+
+TEST(HeadlessScript, WaitWordHoldsTheNextWordBack) {
+  HeadlessHost host(scripted("wait:2.5 1 wait:0 j"));
+  // A timed wait that ends first returns at its end, with no key.
+  host.wait(1, Wait::timed);
+  EXPECT_DOUBLE_EQ(host.now(), 1);
+  EXPECT_TRUE(takeKeys(host).empty());
+  // The next input wait moves on to the word's moment and types it there.
+  host.wait(forever, Wait::input);
+  EXPECT_DOUBLE_EQ(host.now(), 2.5);
+  expectTyped(takeKeys(host), keyOne);
+  // wait:0 lets no time pass.
+  host.wait(forever, Wait::input);
+  EXPECT_DOUBLE_EQ(host.now(), 2.5);
+  expectTyped(takeKeys(host), keyJ);
+}
+
+TEST(HeadlessScript, WaitWordTimePassesWhileTheProgramRunsOn) {
+  HeadlessHost host(scripted("wait:1 1"));
+  host.wait(forever, Wait::input);  // carries out wait:1 at 0, the key is due at 1
+  EXPECT_DOUBLE_EQ(host.now(), 1);
+  expectTyped(takeKeys(host), keyOne);
+
+  HeadlessHost busy(scripted("wait:1 1"));
+  busy.wait(0.3, Wait::timed);
+  busy.wait(0.9, Wait::clock);  // the program spins on the clock past most of the second
+  busy.wait(forever, Wait::input);
+  EXPECT_DOUBLE_EQ(busy.now(), 1);
+  expectTyped(takeKeys(busy), keyOne);
+}
+
+TEST(HeadlessScript, HoldReleasesTheKeyOnTime) {
+  HeadlessHost host(scripted("hold:<right>:2"));
+  host.wait(forever, Wait::input);
+  const auto pressed = takeKeys(host);
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_TRUE(pressed[0].down);
+  EXPECT_EQ(pressed[0].biosWord, keyRight);
+
+  host.wait(1, Wait::clock);
+  EXPECT_TRUE(takeKeys(host).empty());
+  // A long wait stops at the release so that it comes on time.
+  host.wait(100, Wait::port);
+  EXPECT_DOUBLE_EQ(host.now(), 3 - 1);
+  const auto released = takeKeys(host);
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_FALSE(released[0].down);
+  EXPECT_EQ(released[0].keyId, pressed[0].keyId);
+  EXPECT_EQ(released[0].biosWord, keyRight);
+
+  expectRunsOut(host, Wait::input);
+}
+
+TEST(HeadlessScript, AHeldKeyKeepsAnEndedScriptRunningUntilItsRelease) {
+  HeadlessHost host(scripted("hold:1:0.7"));
+  host.wait(forever, Wait::input);
+  EXPECT_EQ(takeKeys(host).size(), 1u);
+  host.wait(forever, Wait::input);  // nothing left to type, but the release is still due
+  EXPECT_DOUBLE_EQ(host.now(), 0.7);
+  const auto released = takeKeys(host);
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_FALSE(released[0].down);
+  expectRunsOut(host, Wait::timed);
+}
+
+TEST(HeadlessScript, KeysTypedWhileAKeyIsHeldComeBeforeItsRelease) {
+  HeadlessHost host(scripted("hold:<right>:1 wait:0.5 <space>"));
+  host.wait(forever, Wait::input);
+  EXPECT_EQ(takeKeys(host).size(), 1u);
+  host.wait(forever, Wait::input);
+  EXPECT_DOUBLE_EQ(host.now(), 0.5);
+  expectTyped(takeKeys(host), keySpace);
+  host.wait(5, Wait::clock);
+  EXPECT_DOUBLE_EQ(host.now(), 1);
+  EXPECT_EQ(takeKeys(host).size(), 1u);
+}
+
+TEST(HeadlessScript, AnEmptyScriptRunsOutAtTheFirstInputWait) {
+  HeadlessHost host(HeadlessSettings{});
+  host.wait(5, Wait::clock);
+  expectRunsOut(host, Wait::timed);
+}
+
+TEST(HeadlessScript, StandardInputIsReadOnlyWhenAWordIsNeeded) {
+  std::istringstream input("1 oops");
+  HeadlessSettings settings;
+  settings.scriptPath = "-";
+  settings.standardInput = &input;
+  HeadlessHost host(settings);
+  EXPECT_EQ(input.tellg(), 0);
+  host.wait(forever, Wait::input);
+  expectTyped(takeKeys(host), keyOne);
+  try {
+    host.wait(forever, Wait::input);
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 2);
+    EXPECT_EQ(stop.reason, "script line 1: unknown word 'oops'");
+  }
+}
+
+TEST(HeadlessScript, EndOfStandardInputEndsTheRun) {
+  std::istringstream input("# only a comment\n");
+  HeadlessSettings settings;
+  settings.scriptPath = "-";
+  settings.standardInput = &input;
+  HeadlessHost host(settings);
+  expectRunsOut(host, Wait::input);
+}
+
+TEST(HeadlessScript, ABadScriptFileStopsWhenTheHostIsMade) {
+  HeadlessSettings settings;
+  settings.scriptPath = "/nonexistent/headless/script";
+  try {
+    HeadlessHost host(settings);
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 2);
+  }
+  try {
+    HeadlessHost host(scripted("1\n2 <escape>"));
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 2);
+    EXPECT_EQ(stop.reason, "script line 2: unknown word '<escape>'");
+  }
+}
+
+TEST(HeadlessAudio, QueuedBytesPlayOneChunkAfterAnother) {
+  HeadlessHost host(HeadlessSettings{});
+  const std::vector<uint8_t> bytes(1000, 0x80);
+  host.queueAudio(bytes, 10000, 1);  // plays 0 to 0.1 s
+  EXPECT_EQ(host.audioBytesPlayed(), 0u);
+  host.wait(0.05, Wait::port);
+  EXPECT_EQ(host.audioBytesPlayed(), 500u);
+  host.queueAudio(bytes, 5000, 2);  // waits for the first: plays 0.1 to 0.2 s
+  host.wait(0.1, Wait::port);
+  EXPECT_EQ(host.audioBytesPlayed(), 1000u);
+  host.wait(0.15, Wait::port);
+  EXPECT_EQ(host.audioBytesPlayed(), 1500u);
+  host.wait(0.2, Wait::port);
+  EXPECT_EQ(host.audioBytesPlayed(), 2000u);
+  host.wait(1, Wait::port);
+  EXPECT_EQ(host.audioBytesPlayed(), 2000u);
+  // After a silence a chunk starts when it is queued.
+  host.queueAudio(std::vector<uint8_t>(30, 0x80), 22050, 1);
+  host.wait(1 + 10.0 / 22050, Wait::port);
+  EXPECT_EQ(host.audioBytesPlayed(), 2010u);
+}
+
+TEST(HeadlessAudio, EveryByteIsPlayedAtTheMomentTheBlockEnds) {
+  // The card's terminal count waits for the last byte, so rounding must not leave one behind.
+  HeadlessHost host(HeadlessSettings{});
+  for (int block = 0; block < 50; ++block) {
+    const double start = host.now();
+    host.queueAudio(std::vector<uint8_t>(3001, 0x80), 1000000 / (256 - 211), 1);
+    host.wait(start + 3001.0 / (1000000 / (256 - 211)), Wait::port);
+    EXPECT_EQ(host.audioBytesPlayed(), 3001u * (block + 1));
+  }
+}
+
+}  // namespace
+}  // namespace host

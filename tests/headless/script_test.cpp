@@ -1,0 +1,184 @@
+// Tests of the headless key script: which words it takes, which it refuses, and how it reads.
+#include "host/headless/script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/host.h"
+#include "host/pc_keys.h"
+
+namespace host {
+namespace {
+
+using Kind = ScriptWord::Kind;
+
+struct GoodWord {
+  const char* text;
+  Kind kind;
+  uint16_t biosWord;
+  double seconds;
+  const char* shotName;
+};
+
+TEST(ScriptWords, GoodWordsParse) {
+  const GoodWord cases[] = {
+      {"1", Kind::key, 0x0231, 0, ""},
+      {"j", Kind::key, 0x246A, 0, ""},
+      {"J", Kind::key, 0x244A, 0, ""},
+      {"x", Kind::key, 0x2D78, 0, ""},
+      {"<up>", Kind::key, keyUp, 0, ""},
+      {"<down>", Kind::key, keyDown, 0, ""},
+      {"<left>", Kind::key, keyLeft, 0, ""},
+      {"<right>", Kind::key, keyRight, 0, ""},
+      {"<esc>", Kind::key, keyEsc, 0, ""},
+      {"<space>", Kind::key, keySpace, 0, ""},
+      {"<enter>", Kind::key, keyEnter, 0, ""},
+      {"<", Kind::key, 0x333C, 0, ""},
+      {"wait:0", Kind::wait, 0, 0, ""},
+      {"wait:2.5", Kind::wait, 0, 2.5, ""},
+      {"wait:.25", Kind::wait, 0, 0.25, ""},
+      {"wait:3.", Kind::wait, 0, 3, ""},
+      {"hold:<right>:2", Kind::hold, keyRight, 2, ""},
+      {"hold:1:0.7", Kind::hold, 0x0231, 0.7, ""},
+      {"hold:::1", Kind::hold, 0x273A, 1, ""},  // the key ':' itself
+      {"shot:play", Kind::shot, 0, 0, "play"},
+      {"shot:menu-2_b.v1", Kind::shot, 0, 0, "menu-2_b.v1"},
+      {"shot:a..b", Kind::shot, 0, 0, "a..b"},
+  };
+  for (const GoodWord& good : cases) {
+    SCOPED_TRACE(good.text);
+    const ScriptWord word = parseScriptWord(good.text, 7);
+    EXPECT_EQ(word.kind, good.kind);
+    EXPECT_EQ(word.biosWord, good.biosWord);
+    EXPECT_DOUBLE_EQ(word.seconds, good.seconds);
+    EXPECT_EQ(word.shotName, good.shotName);
+    EXPECT_EQ(word.line, 7);
+  }
+}
+
+TEST(ScriptWords, BadWordsStopWithStatusTwoAndTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"xyz", "script line 4: unknown word 'xyz'"},
+      {"<UP>", "script line 4: unknown word '<UP>'"},
+      {"<f1>", "script line 4: unknown word '<f1>'"},
+      {"\x84", "script line 4: unknown word '\\x84'"},
+      {"wait:", "script line 4: bad seconds in 'wait:'"},
+      {"wait:-1", "script line 4: bad seconds in 'wait:-1'"},
+      {"wait:1.2.3", "script line 4: bad seconds in 'wait:1.2.3'"},
+      {"wait:1e3", "script line 4: bad seconds in 'wait:1e3'"},
+      {"wait:inf", "script line 4: bad seconds in 'wait:inf'"},
+      {"wait:.", "script line 4: bad seconds in 'wait:.'"},
+      {"hold:1", "script line 4: hold needs KEY:SECONDS in 'hold:1'"},
+      {"hold::2", "script line 4: unknown key in 'hold::2'"},
+      {"hold:ab:2", "script line 4: unknown key in 'hold:ab:2'"},
+      {"hold:<right>:", "script line 4: bad seconds in 'hold:<right>:'"},
+      {"hold:<right>:x", "script line 4: bad seconds in 'hold:<right>:x'"},
+      {"shot:", "script line 4: bad shot name in 'shot:'"},
+      {"shot:../up", "script line 4: bad shot name in 'shot:../up'"},
+      {"shot:..", "script line 4: bad shot name in 'shot:..'"},
+      {"shot:.", "script line 4: bad shot name in 'shot:.'"},
+      {"shot:/etc/x", "script line 4: bad shot name in 'shot:/etc/x'"},
+      {"shot:a/b", "script line 4: bad shot name in 'shot:a/b'"},
+      {"shot:a\\b", "script line 4: bad shot name in 'shot:a\\b'"},
+      {"shot:a:b", "script line 4: bad shot name in 'shot:a:b'"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    try {
+      parseScriptWord(text, 4);
+      ADD_FAILURE() << "no Stop thrown";
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.exitStatus, 2);
+      EXPECT_EQ(stop.reason, message);
+    }
+  }
+}
+
+TEST(ScriptText, SplitsOnWhiteSpaceAndSkipsComments) {
+  Script script = Script::fromText(
+      "# a whole comment line\n"
+      "1\tj# a comment right after a word\n"
+      "\n"
+      "  hold:<right>:2   # held\r\n"
+      "shot:end");
+  std::vector<std::pair<Kind, int>> words;
+  while (const auto word = script.next()) words.emplace_back(word->kind, word->line);
+  const std::vector<std::pair<Kind, int>> expected = {
+      {Kind::key, 2}, {Kind::key, 2}, {Kind::hold, 4}, {Kind::shot, 5}};
+  EXPECT_EQ(words, expected);
+  EXPECT_FALSE(script.next());
+}
+
+TEST(ScriptText, ABadWordAnywhereStopsBeforeAnyWordIsUsed) {
+  try {
+    Script::fromText("1 2\n# fine\n3 wiat:1 4");
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 2);
+    EXPECT_EQ(stop.reason, "script line 3: unknown word 'wiat:1'");
+  }
+}
+
+TEST(ScriptFile, UnreadableFileStopsWithStatusTwo) {
+  const std::filesystem::path missing =
+      std::filesystem::path(testing::TempDir()) / "headless-no-such-script.txt";
+  std::filesystem::remove(missing);
+  for (const std::string& path : {missing.string(), testing::TempDir()}) {
+    SCOPED_TRACE(path);
+    try {
+      Script::fromFile(path);
+      ADD_FAILURE() << "no Stop thrown";
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.exitStatus, 2);
+      EXPECT_NE(stop.reason.find("cannot read script '" + path + "'"), std::string::npos);
+    }
+  }
+}
+
+TEST(ScriptFile, ReadsTheWordsOfAFile) {
+  const std::filesystem::path path =
+      std::filesystem::path(testing::TempDir()) / "headless-script-file.txt";
+  std::ofstream(path) << "<esc> # bye\n";
+  Script script = Script::fromFile(path.string());
+  const auto word = script.next();
+  ASSERT_TRUE(word);
+  EXPECT_EQ(word->biosWord, keyEsc);
+  EXPECT_FALSE(script.next());
+  std::filesystem::remove(path);
+}
+
+TEST(ScriptStream, ReadsOneWordAtATimeAndNoFurther) {
+  std::istringstream input("1 <esc>\n  zzz 2");
+  Script script = Script::fromStream(input);
+  ASSERT_TRUE(script.next());
+  // Only the word and the one blank that ended it are consumed.
+  EXPECT_EQ(input.tellg(), 2);
+  const auto esc = script.next();
+  ASSERT_TRUE(esc);
+  EXPECT_EQ(esc->biosWord, keyEsc);
+  EXPECT_EQ(input.tellg(), 8);
+  try {
+    script.next();
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 2);
+    EXPECT_EQ(stop.reason, "script line 2: unknown word 'zzz'");
+  }
+}
+
+TEST(ScriptStream, ACommentAfterAWordIsLeftForTheNextRead) {
+  std::istringstream input("1# note\n2");
+  Script script = Script::fromStream(input);
+  ASSERT_TRUE(script.next());
+  EXPECT_EQ(input.tellg(), 1);
+  const auto two = script.next();
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->line, 2);
+  EXPECT_FALSE(script.next());
+}
+
+}  // namespace
+}  // namespace host
