@@ -55,10 +55,9 @@ int64_t crossOffset(int64_t along, double half, double crossHalf) {
       std::nearbyint(crossHalf * std::sqrt(std::max(0.0, 1 - ratio * ratio))));
 }
 
-// The offsets 0..limit whose pixel column (or row) centre + offset or centre - offset is on screen.
+// The offsets d in 0..limit for which centre - d or centre + d lies in 0..extent-1 run from
+// firstVisibleOffset to lastVisibleOffset: walking only these keeps a huge circle's sweep short.
 int64_t firstVisibleOffset(int64_t centre, int64_t limit, int64_t extent) {
-  // An offset d is visible on one side or the other when centre - d or centre + d lies in
-  // 0..extent-1.
   if (centre >= 0 && centre < extent) return 0;
   const int64_t distance = centre < 0 ? -centre : centre - (extent - 1);
   return std::min(distance, limit + 1);

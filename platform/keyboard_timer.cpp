@@ -4,6 +4,7 @@
 
 #include "machine/machine.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 #include "platform/program_end.h"
 #include "platform/services.h"
 
@@ -53,4 +54,15 @@ float timerSeconds() {
   const int64_t ticks = machine.ticks();
   machine.noteClockRead(ticks);
   return static_cast<float>(machine.clock().secondsSinceMidnight(ticks));
+}
+
+void pace(double seconds) {
+  machine::Machine& machine = theMachine();
+  double& lastPaceSeconds = platformState().lastPaceSeconds;
+  const double nowSeconds = machine.now();
+  // More than a few frames behind (or the first pace): start counting from now.
+  double target = lastPaceSeconds + seconds;
+  if (target < nowSeconds - 0.05) target = nowSeconds;
+  while (machine.now() < target) machine.idle(target, host::Wait::clock);
+  lastPaceSeconds = target;
 }

@@ -19,6 +19,7 @@ struct PlatformState {
   machine::Machine* machine = nullptr;
   TextState text;
   uint32_t randomState = 327680;  // the generator's 24-bit state
+  double lastPaceSeconds = -1e9;  // host time the last pace ended
 };
 
 // The one instance.

@@ -50,3 +50,7 @@ class DosBuffer {
   uint32_t physicalAddress_ = 0;
   int32_t lengthBytes_ = 0;
 };
+
+// Lets `seconds` pass since the previous pace, so that an effect without waits of its own runs
+// at the same speed on every machine; a pace that falls far behind starts afresh.
+void pace(double seconds);

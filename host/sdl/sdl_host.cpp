@@ -35,7 +35,6 @@ double SdlHost::now() {
 
 void SdlHost::wait(double untilSeconds, Wait why) {
   (void)why;  // every kind of wait ends at its time or at the first input alike
-  pollEvents();
   stopIfClosed();
   while (!inputPending()) {
     const double remainingMs = (untilSeconds - now()) * 1000.0;
@@ -79,18 +78,20 @@ void SdlHost::holdLastScreen(std::string_view message) {
       return;
     }
     handleEvent(event);
-    pollEvents();
+    redrawIfWanted();
   }
 }
 
 void SdlHost::pollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handleEvent(event);
-  // One redraw for a whole burst of expose and resize events.
-  if (redrawWanted_) {
-    redrawWanted_ = false;
-    display_->redraw();
-  }
+  redrawIfWanted();
+}
+
+void SdlHost::redrawIfWanted() {
+  if (!redrawWanted_) return;
+  redrawWanted_ = false;
+  display_->redraw();
 }
 
 bool SdlHost::handleEvent(const SDL_Event& event) {

@@ -44,6 +44,8 @@ class SdlHost : public Host {
  private:
   // Takes every event SDL has queued without waiting, then redraws if the window asked for it.
   void pollEvents();
+  // Redraws once for a whole burst of expose and resize events.
+  void redrawIfWanted();
   // Acts on one event; returns whether it was input for the program (or a quit).
   bool handleEvent(const SDL_Event& event);
   // Acts on a key going down or up; returns whether the program gets it.

@@ -32,7 +32,9 @@ uint64_t SilentAudio::bytesPlayed(double nowSeconds) {
   if (!chunks_.empty()) {
     const Chunk& front = chunks_.front();
     const double elapsedSeconds = std::max(0.0, nowSeconds - frontStartSeconds_);
-    const auto partBytes = static_cast<uint64_t>(std::floor(elapsedSeconds * front.bytesPerSecond));
+    // The tiny allowance keeps 2.05 s - 2.0 s at 1000 bytes a second from coming out as 49.
+    const auto partBytes =
+        static_cast<uint64_t>(std::floor(elapsedSeconds * front.bytesPerSecond + 1e-6));
     played += std::min(partBytes, front.lengthBytes);
   }
   lastAnswer_ = std::max(lastAnswer_, played);

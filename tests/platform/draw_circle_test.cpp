@@ -55,10 +55,9 @@ struct CircleCase {
 
 TEST(DrawCircle, FillFromTheCentreNeverLeaksOutOfTheCirclesTheGameDraws) {
   AttachedMachine m;
-  const CircleCase cases[] = {{1, {}},         {2, {}},   {7, 1.7857143}, {8, {}},
-                              {10, {}},        {8, 0.56}, {12, 0.44},     {15, 2},
-                              {1, 1},          {2, 1},    {3, 1},         {4, 1},
-                              {5, 1},          {6, 1},    {7, 1},         {8, 1}};
+  const CircleCase cases[] = {{1, {}},    {2, {}}, {7, 1.7857143}, {8, {}}, {10, {}}, {8, 0.56},
+                              {12, 0.44}, {15, 2}, {1, 1},         {2, 1},  {3, 1},   {4, 1},
+                              {5, 1},     {6, 1},  {7, 1},         {8, 1}};
   for (const int mode : {12, 13}) {
     for (const CircleCase& c : cases) EXPECT_TRUE(fillStaysInside(mode, c.radius, c.aspect));
   }
@@ -68,7 +67,7 @@ TEST(DrawCircle, FillNeverLeaksOverAWideRangeOfEllipses) {
   AttachedMachine m;
   for (const double aspect : {0.2, 0.33, 0.5, 0.75, 0.9, 1.0, 1.1, 1.5, 2.5, 4.0}) {
     for (double radius = 1; radius <= 40; radius += 1.5) {
-      EXPECT_TRUE(fillStaysInside(12, radius, aspect));
+      EXPECT_TRUE(fillStaysInside(13, radius, aspect));
     }
   }
 }
@@ -83,8 +82,8 @@ struct HalfAxesCase {
 TEST(DrawCircle, HalfAxesFollowTheAspect) {
   AttachedMachine m;
   const HalfAxesCase cases[] = {
-      {12, 0, {}, 0, 0},     {12, 20, {}, 20, 20},  {13, 60, {}, 60, 50},  // 5/6 as 213/256
-      {12, 15, 2.0, 8, 15},  {12, 40, 0.5, 40, 20}, {13, 40, 1.0, 40, 40},
+      {12, 0, {}, 0, 0},           {12, 20, {}, 20, 20},  {13, 60, {}, 60, 50},  // 5/6 as 213/256
+      {12, 15, 2.0, 8, 15},        {12, 40, 0.5, 40, 20}, {13, 40, 1.0, 40, 40},
       {12, 200, 0.5024, 200, 101},  // taken as 129/256: 100.8 rounds to 101, 100.48 would not
   };
   for (const HalfAxesCase& c : cases) {

@@ -107,7 +107,8 @@ TEST(ImageBlock, ExclusiveOrTwiceRestoresTheScreen) {
     putImage(150, 80, block, PutAction::copy);  // a copy puts the very pixels back
     for (int y = 0; y < 21; ++y) {
       for (int x = 0; x < 37; ++x) {
-        ASSERT_EQ(m.machine.vga().pixel(150 + x, 80 + y), before[(10 + y) * m.machine.vga().width() + 10 + x]);
+        ASSERT_EQ(m.machine.vga().pixel(150 + x, 80 + y),
+                  before[(10 + y) * m.machine.vga().width() + 10 + x]);
       }
     }
   }

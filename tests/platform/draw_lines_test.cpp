@@ -31,8 +31,8 @@ struct LineCase {
 TEST(DrawLine, IncludesBothEndsStepsOnePixelAndIgnoresTheOrder) {
   AttachedMachine m;
   setScreenMode(12);
-  const LineCase cases[] = {{10, 10, 10, 10}, {10, 10, 30, 10}, {10, 10, 10, 40},
-                            {10, 10, 30, 17}, {30, 10, 11, 42}, {5, 5, 25, 25},
+  const LineCase cases[] = {{10, 10, 10, 10},        {10, 10, 30, 10}, {10, 10, 10, 40},
+                            {10, 10, 30, 17},        {30, 10, 11, 42}, {5, 5, 25, 25},
                             {10.4, 20.5, 30.5, 21.5}};
   for (const LineCase& c : cases) {
     clearScreen();
@@ -42,8 +42,10 @@ TEST(DrawLine, IncludesBothEndsStepsOnePixelAndIgnoresTheOrder) {
     drawLine(c.x2, c.y2, c.x1, c.y1, 4);
     EXPECT_EQ(pixelsOfColour(m.machine.vga(), 4), forward) << c.x1 << "," << c.y1;
 
-    const int x1 = static_cast<int>(std::nearbyint(c.x1)), y1 = static_cast<int>(std::nearbyint(c.y1));
-    const int x2 = static_cast<int>(std::nearbyint(c.x2)), y2 = static_cast<int>(std::nearbyint(c.y2));
+    const int x1 = static_cast<int>(std::nearbyint(c.x1)),
+              y1 = static_cast<int>(std::nearbyint(c.y1));
+    const int x2 = static_cast<int>(std::nearbyint(c.x2)),
+              y2 = static_cast<int>(std::nearbyint(c.y2));
     EXPECT_TRUE(forward.count({x1, y1}) && forward.count({x2, y2})) << c.x1 << "," << c.y1;
     // One pixel per step along the longer axis, each touching the one before.
     const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);

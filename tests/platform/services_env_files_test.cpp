@@ -52,9 +52,10 @@ TEST(Environment, TheMachineAnnouncesItsCardOnlyWhenBlasterIsNotSetAtAll) {
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory = fs::temp_directory_path() /
-                ("kopflos-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory =
+        fs::temp_directory_path() /
+        ("kopflos-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(directory);
     fs::create_directories(directory / "sub");
     config.currentDirectory = directory;
@@ -113,10 +114,25 @@ TEST_F(Files, ErrorsEndTheProgramWithTheirMessages) {
       {"length of number 0", [] { fileLength(0); }, "Bad file name or number"},
       {"close of a closed number", [] { closeFile(9); }, "Bad file name or number"},
       {"open as number 256", [] { openFile("a.bin", 256); }, "Bad file name or number"},
-      {"negative offset", [] { openFile("a.bin", 1); readBytesAt(1, -765, 3); }, "Bad record number"},
-      {"negative seek", [] { openFile("a.bin", 1); seekFile(1, -1); }, "Bad record number"},
+      {"negative offset",
+       [] {
+         openFile("a.bin", 1);
+         readBytesAt(1, -765, 3);
+       },
+       "Bad record number"},
+      {"negative seek",
+       [] {
+         openFile("a.bin", 1);
+         seekFile(1, -1);
+       },
+       "Bad record number"},
       {"missing directory", [] { openFile("nowhere/x.wav", 1); }, "Path not found"},
-      {"number in use", [] { openFile("a.bin", 1); openFile("a.bin", 1); }, "File already open"},
+      {"number in use",
+       [] {
+         openFile("a.bin", 1);
+         openFile("a.bin", 1);
+       },
+       "File already open"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(errorOf(c.action), c.message) << c.what;

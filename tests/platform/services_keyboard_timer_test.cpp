@@ -21,8 +21,8 @@ class Services : public ::testing::Test {
 };
 
 TEST_F(Services, ReadKeyNowGivesCharactersAndNulScanCodeForKeysWithout) {
-  host.typeAt(0, 0x246A);        // j
-  host.typeAt(0, host::keyUp);   // cursor up
+  host.typeAt(0, 0x246A);       // j
+  host.typeAt(0, host::keyUp);  // cursor up
   host.typeAt(0, host::keyEsc);
   EXPECT_EQ(readKeyNow(), "j");
   EXPECT_EQ(readKeyNow(), std::string("\0H", 2));

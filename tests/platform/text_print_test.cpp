@@ -19,8 +19,7 @@ constexpr Grid mode12{12, 30, 80, 16, 29};
 constexpr Grid mode13{13, 25, 40, 8, 24};
 
 uint8_t glyphRow(const Grid& grid, uint8_t code, int line) {
-  return grid.cellHeight == 16 ? machine::vgaFont8x16[code][line]
-                               : machine::vgaFont8x8[code][line];
+  return grid.cellHeight == 16 ? machine::vgaFont8x16[code][line] : machine::vgaFont8x8[code][line];
 }
 
 // Whether the cell at (row, column) shows `code` in `colour` on colour 0.
@@ -82,7 +81,7 @@ TEST(PrintText, LineEndOnTheWindowsLastRowScrollsTheWindow) {
     }
     setTextCursor(grid.windowLastRow, 3);
     printText("z", true);
-    for (int row = 1; row < grid.windowLastRow - 1; ++row) {
+    for (int row = 1; row < grid.windowLastRow; ++row) {
       EXPECT_TRUE(cellShows(grid, row, 1, static_cast<uint8_t>('A' + row + 1), 15));
     }
     EXPECT_TRUE(cellShows(grid, grid.windowLastRow - 1, 3, 'z', 15));  // moved up with its row
@@ -130,7 +129,9 @@ TEST(PrintText, InTextModeOnlyMovesTheCursorAndReports) {
 }
 
 TEST(Cp437Literal, ConvertsUtf8) {
-  EXPECT_EQ("Grüße"_cp437, "Gr\x81\xE1" "e");
+  EXPECT_EQ("Grüße"_cp437,
+            "Gr\x81\xE1"
+            "e");
   EXPECT_EQ("█"_cp437, "\xDB");
 }
 

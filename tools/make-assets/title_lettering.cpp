@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -81,14 +82,16 @@ class Mask {
   std::vector<bool> cells;
 };
 
-// Hangs one drip under a glyph cell: a thin trickle widening into a round drop.
+// Hangs one drip under a glyph cell: a widened neck where it leaves the letter, a trickle, and a
+// round drop at its end.
 void addDrip(Mask& mask, int leftPx, int topPx, int widthPx, int lengthPx) {
   for (int y = topPx; y < topPx + lengthPx; ++y) {
-    for (int x = leftPx; x < leftPx + widthPx; ++x) mask.set(x, y);
+    const int neck = y < topPx + 2 ? 1 : 0;
+    for (int x = leftPx - neck; x < leftPx + widthPx + neck; ++x) mask.set(x, y);
   }
-  const double radius = widthPx * 0.5 + 0.9;
+  const double radius = widthPx * 0.5 + 1.0;
   const double centreX = leftPx + widthPx * 0.5;
-  const double centreY = topPx + lengthPx;
+  const double centreY = topPx + lengthPx - 1;
   for (int y = static_cast<int>(centreY - radius) - 1; y <= static_cast<int>(centreY + radius) + 1;
        ++y) {
     for (int x = static_cast<int>(centreX - radius) - 1; x <= static_cast<int>(centreX + radius) + 1;
@@ -109,14 +112,43 @@ void addDrips(Mask& mask, const TitleGlyph& glyph, int glyphLeftPx, int marginPx
     if (glyph.rows[titleGlyphRows - 1][column] == '#') bottomColumns.push_back(column);
   }
   if (bottomColumns.empty()) return;
-  const int dripCount = 1 + static_cast<int>(random.next() % 2);
+  const int dripCount = static_cast<int>(random.next() % 3);
+  int previousColumn = -10;
   for (int drip = 0; drip < dripCount; ++drip) {
     const int column = bottomColumns[random.next() % bottomColumns.size()];
-    const int lengthCells = 1 + static_cast<int>(random.next() % style.longestDripCells);
-    const int widthPx = std::max(2, style.scale - (random.next() % 2 == 0 ? 0 : 1));
+    const int lengthCells = 2 + static_cast<int>(random.next() % (style.longestDripCells - 1));
+    // Two drips side by side would merge into a blob.
+    if (std::abs(column - previousColumn) < 3) continue;
+    previousColumn = column;
     addDrip(mask, glyphLeftPx + column * style.scale, marginPx + titleGlyphRows * style.scale,
-            widthPx, lengthCells * style.scale + static_cast<int>(random.next() % 3));
+            style.scale, lengthCells * style.scale + static_cast<int>(random.next() % 3));
   }
+}
+
+// The mask averaged over a 5 x 5 box: a smooth height field whose slope gives edge normals.
+std::vector<double> blurred(const Mask& mask) {
+  std::vector<double> out(static_cast<size_t>(mask.width) * mask.height, 0.0);
+  for (int y = 0; y < mask.height; ++y) {
+    for (int x = 0; x < mask.width; ++x) {
+      int inked = 0;
+      for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) inked += mask.at(x + dx, y + dy) ? 1 : 0;
+      }
+      out[static_cast<size_t>(y) * mask.width + x] = inked / 25.0;
+    }
+  }
+  return out;
+}
+
+// 1 for an ink pixel beside paper, 2 for one a pixel further in, 3 for the inside.
+int edgeDistance(const Mask& mask, int x, int y) {
+  if (!mask.at(x - 1, y) || !mask.at(x + 1, y) || !mask.at(x, y - 1) || !mask.at(x, y + 1)) return 1;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      if (std::abs(dx) + std::abs(dy) <= 2 && !mask.at(x + dx, y + dy)) return 2;
+    }
+  }
+  return 3;
 }
 
 }  // namespace
@@ -156,6 +188,12 @@ void drawTitleWord(RgbCanvas& canvas, int x, int y, std::string_view word, const
   const int originX = x - marginPx;
   const int originY = y - marginPx;
   const int offset = style.shadowOffsetPx;
+  const std::vector<double> smooth = blurred(mask);
+  auto smoothAt = [&](int mx, int my) {
+    mx = std::clamp(mx, 0, mask.width - 1);
+    my = std::clamp(my, 0, mask.height - 1);
+    return smooth[static_cast<size_t>(my) * mask.width + mx];
+  };
   for (int my = 0; my < mask.height; ++my) {
     for (int mx = 0; mx < mask.width; ++mx) {
       const int cx = originX + mx;
@@ -163,12 +201,18 @@ void drawTitleWord(RgbCanvas& canvas, int x, int y, std::string_view word, const
       if (mask.at(mx, my)) {
         const double depth = std::clamp(static_cast<double>(my - marginPx) / glyphHeightPx, 0.0, 1.0);
         Rgb fill = mix(style.top, style.bottom, depth);
-        if (!mask.at(mx, my - 1) || !mask.at(mx - 1, my)) {
-          fill = mix(fill, style.highlight, 0.7);
-        } else if (!mask.at(mx, my + 1) || !mask.at(mx + 1, my)) {
-          fill = style.shade;
-        } else if (!mask.at(mx, my - 2) || !mask.at(mx - 2, my)) {
-          fill = mix(fill, style.highlight, 0.25);
+        const int edge = edgeDistance(mask, mx, my);
+        if (edge <= 2) {
+          // The outward normal of the smoothed outline decides how much light an edge catches,
+          // so diagonals get an even rim instead of a staircase of light and dark.
+          const double inwardX = smoothAt(mx + 1, my) - smoothAt(mx - 1, my);
+          const double inwardY = smoothAt(mx, my + 1) - smoothAt(mx, my - 1);
+          const double length = std::hypot(inwardX, inwardY);
+          const double facing =
+              length > 1e-6 ? std::round(2.0 * (0.6 * inwardX + 0.8 * inwardY) / length) / 2.0 : 0.0;
+          const double strength = edge == 1 ? 1.0 : 0.4;
+          fill = facing > 0 ? mix(fill, style.highlight, 0.75 * facing * strength)
+                            : mix(fill, style.shade, -0.9 * facing * strength);
         }
         canvas.set(cx, cy, fill);
       } else if (mask.nearInk(mx, my)) {

@@ -1,0 +1,53 @@
+// The command line: every option, and one clear line for each mistake.
+#include <gtest/gtest.h>
+
+#include "app/lib/options.h"
+
+namespace {
+
+TEST(Options, ReadsEveryOption) {
+  const ParsedOptions parsed = parseOptions(
+      {"--headless", "--script", "s.txt", "--shots", "shots", "--transcript", "t.txt", "--audio",
+       "audio", "--ports", "p.txt", "--clock", "23:59:58.50", "--data", "data", "--card", "240,5"});
+  ASSERT_EQ(parsed.error, "");
+  const Options& options = parsed.options;
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.script, "s.txt");
+  EXPECT_EQ(options.shotsDir, "shots");
+  EXPECT_EQ(options.transcriptFile, "t.txt");
+  EXPECT_EQ(options.audioDir, "audio");
+  EXPECT_EQ(options.portsFile, "p.txt");
+  EXPECT_DOUBLE_EQ(*options.clockSeconds, 86398.5);
+  EXPECT_EQ(options.dataDir, "data");
+  EXPECT_TRUE(options.cardPresent);
+  EXPECT_EQ(options.cardPort, 0x240);
+  EXPECT_EQ(options.cardDma, 5);
+  EXPECT_FALSE(parseOptions({"--no-card"}).options.cardPresent);
+  EXPECT_TRUE(parseOptions({"--help"}).options.help);
+}
+
+TEST(Options, MistakesGiveOneLine) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option '--bogus' (see kopflos --help)"},
+      {{"--headless", "--script"}, "option --script needs a value"},
+      {{"--clock", "25:00:00"}, "--clock wants HH:MM:SS.ss, not '25:00:00'"},
+      {{"--clock", "12:00:00x"}, "--clock wants HH:MM:SS.ss, not '12:00:00x'"},
+      {{"--card", "220"}, "--card wants PORT,DMA (hexadecimal port, channel 0-7), not '220'"},
+      {{"--card", "220,8"}, "--card wants PORT,DMA (hexadecimal port, channel 0-7), not '220,8'"},
+      {{"--script", "s.txt"}, "--script, --shots, --transcript, --audio and --ports need --headless"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error);
+}
+
+TEST(Options, HelpNamesEveryOption) {
+  const std::string help = helpText();
+  for (const char* option : {"--headless", "--script", "--shots", "--transcript", "--audio",
+                             "--ports", "--clock", "--data", "--card", "--no-card", "--help"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace

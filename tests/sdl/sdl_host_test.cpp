@@ -1,0 +1,178 @@
+// The SDL host on SDL's dummy drivers: presenting, key events, closing and holding the screen.
+#include "host/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "dummy_drivers.h"
+#include "host/pc_keys.h"
+
+namespace {
+
+// Puts a key event into SDL's queue as the keyboard would.
+void pushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE,
+             Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// Puts a window event into SDL's queue.
+void pushWindowEvent(SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(what);
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// Puts the quit request of a closed window into SDL's queue.
+void pushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// A key event as (down, keyId, biosWord), which the test framework can compare and print.
+using Key = std::tuple<bool, int, uint16_t>;
+
+Key key(bool down, SDL_Scancode scancode, uint16_t biosWord) {
+  return {down, static_cast<int>(scancode), biosWord};
+}
+
+std::vector<Key> asKeys(const std::vector<host::KeyEvent>& events) {
+  std::vector<Key> keys;
+  for (const host::KeyEvent& event : events) keys.push_back({event.down, event.keyId, event.biosWord});
+  return keys;
+}
+
+class SdlHostTest : public testing::Test {
+ protected:
+  // The keys the host has gathered by now.
+  std::vector<Key> takeKeys() {
+    host::Input input;
+    host.takeInput(input);
+    return asKeys(input.keys);
+  }
+
+  sdl_test::DummyDrivers drivers;
+  host::SdlHost host{"kopflos test"};
+};
+
+
+TEST_F(SdlHostTest, PresentsBothModesAndIgnoresAShortFrame) {
+  std::vector<uint8_t> palette(256 * 3);
+  for (size_t at = 0; at < palette.size(); ++at) palette[at] = static_cast<uint8_t>(at);
+  std::vector<uint8_t> pixels(640 * 480);
+  for (size_t at = 0; at < pixels.size(); ++at) pixels[at] = static_cast<uint8_t>(at % 16);
+  host.present({.width = 320, .height = 200, .mode = 0x13,
+                .pixels = std::span(pixels).first(320 * 200), .paletteRgb = palette,
+                .colourCount = 256});
+  host.present({.width = 640, .height = 480, .mode = 0x12, .pixels = pixels,
+                .paletteRgb = palette, .colourCount = 16});
+  host.present({.width = 640, .height = 480, .mode = 0x12,
+                .pixels = std::span(pixels).first(100), .paletteRgb = palette,
+                .colourCount = 16});
+  host.present({});
+  pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+  EXPECT_TRUE(takeKeys().empty());
+}
+
+TEST_F(SdlHostTest, PassesPressesAndReleasesButNotSdlRepeats) {
+  pushKey(SDL_KEYDOWN, SDLK_j, SDL_SCANCODE_J);
+  pushKey(SDL_KEYDOWN, SDLK_j, SDL_SCANCODE_J, KMOD_NONE, 1);
+  pushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+  pushKey(SDL_KEYUP, SDLK_j, SDL_SCANCODE_J, KMOD_LSHIFT);
+  pushKey(SDL_KEYDOWN, SDLK_UP, SDL_SCANCODE_UP);
+  EXPECT_EQ(takeKeys(), (std::vector<Key>{key(true, SDL_SCANCODE_J, 0x246A),
+                                               key(false, SDL_SCANCODE_J, 0x246A),
+                                               key(true, SDL_SCANCODE_UP, host::keyUp)}));
+  EXPECT_TRUE(takeKeys().empty());
+}
+
+TEST_F(SdlHostTest, ReleasePairsWithItsPressAfterTheModifiersChanged) {
+  pushKey(SDL_KEYDOWN, SDLK_n, SDL_SCANCODE_N, KMOD_LSHIFT);
+  pushKey(SDL_KEYUP, SDLK_n, SDL_SCANCODE_N);
+  // A release of a key whose press the program never saw is not passed on.
+  pushKey(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A);
+  EXPECT_EQ(takeKeys(), (std::vector<Key>{key(true, SDL_SCANCODE_N, 0x314E),
+                                               key(false, SDL_SCANCODE_N, 0x314E)}));
+}
+
+TEST_F(SdlHostTest, AltEnterIsNotAKeyForTheProgram) {
+  pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(takeKeys(), (std::vector<Key>{key(true, SDL_SCANCODE_RETURN, host::keyEnter)}));
+}
+
+TEST_F(SdlHostTest, LosingFocusReleasesEveryHeldKey) {
+  pushKey(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  host::Input input;
+  host.takeInput(input);
+  EXPECT_TRUE(input.releaseAllKeys);
+  EXPECT_EQ(asKeys(input.keys), (std::vector<Key>{key(true, SDL_SCANCODE_LEFT, host::keyLeft),
+                                               key(false, SDL_SCANCODE_LEFT, host::keyLeft)}));
+  host.takeInput(input);
+  EXPECT_FALSE(input.releaseAllKeys);
+  EXPECT_TRUE(input.keys.empty());
+}
+
+TEST_F(SdlHostTest, WaitEndsAtItsTimeOrAtInput) {
+  const double until = host.now() + 0.003;
+  host.wait(until, host::Wait::clock);
+  EXPECT_GE(host.now(), until);
+  // A key already queued ends a long wait at once.
+  pushKey(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE);
+  host.wait(host.now() + 60, host::Wait::input);
+  EXPECT_EQ(takeKeys(), (std::vector<Key>{key(true, SDL_SCANCODE_SPACE, host::keySpace)}));
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowStopsTheProgram) {
+  pushKey(SDL_KEYDOWN, SDLK_1, SDL_SCANCODE_1);
+  pushQuit();
+  for (int call = 0; call < 2; ++call) {
+    try {
+      host.wait(host.now() + 60, host::Wait::input);
+      ADD_FAILURE() << "wait went on after the window was closed";
+    } catch (const host::Stop& stop) {
+      EXPECT_EQ(stop.exitStatus, 0);
+      EXPECT_EQ(stop.reason, "window closed");
+    }
+  }
+  host::Input input;
+  EXPECT_THROW(host.takeInput(input), host::Stop);
+  // Closed, the last screen is not held: the call returns.
+  host.holdLastScreen("bye");
+}
+
+TEST_F(SdlHostTest, HoldsTheLastScreenUntilAFreshKeyPress) {
+  pushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);  // typed before the end: does not dismiss
+  std::thread presser([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);  // fullscreen only
+    pushKey(SDL_KEYDOWN, SDLK_F5, SDL_SCANCODE_F5);
+  });
+  host.holdLastScreen("Ende");
+  presser.join();
+  EXPECT_TRUE(takeKeys().empty());
+}
+
+TEST_F(SdlHostTest, PlaysSilentlyWithoutAnAudioDevice) {
+  const std::vector<uint8_t> bytes(1000, 0x80);
+  host.queueAudio(bytes, 8000, 1);
+  EXPECT_LE(host.audioBytesPlayed(), bytes.size());
+  host.speaker(false);
+}
+
+}  // namespace

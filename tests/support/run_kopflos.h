@@ -1,0 +1,83 @@
+// Runs the kopflos executable headless for end-to-end tests and collects what it wrote.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+// One headless run in a fresh directory holding copies of the game's data files.
+struct HeadlessRun {
+  fs::path directory;  // the run's data directory; shots/, audio/ and the logs are inside
+  int exitStatus = -1;
+  std::string standardError;
+
+  std::string transcript() const { return readFile(directory / "transcript.txt"); }
+  std::vector<std::string> transcriptLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(transcript());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  fs::path shot(const std::string& name) const { return directory / "shots" / (name + ".png"); }
+  fs::path audio(int number) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.wav", number);
+    return directory / "audio" / name;
+  }
+  std::string ports() const { return readFile(directory / "ports.txt"); }
+
+  static std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+};
+
+// A fresh run directory named after the test, with the built data files copied in.
+inline fs::path freshRunDirectory(const std::string& name) {
+  const fs::path directory = fs::temp_directory_path() / ("kopflos-e2e-" + name);
+  fs::remove_all(directory);
+  fs::create_directories(directory);
+  for (const char* file :
+       {"dat1.pcx", "chooser.pcx", "Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
+    const fs::path from = fs::path(KOPFLOS_DATA_DIR) / file;
+    if (fs::exists(from)) fs::copy_file(from, directory / file);
+  }
+  return directory;
+}
+
+// Runs `kopflos --headless` on `script` in `directory` with the given extra options and
+// environment assignments (e.g. "BLASTER=A220 D1"; "-BLASTER" unsets it).
+inline HeadlessRun runHeadless(const fs::path& directory, const std::string& script,
+                               const std::string& extraOptions = "",
+                               const std::vector<std::string>& environment = {}) {
+  HeadlessRun run;
+  run.directory = directory;
+  std::ofstream(directory / "script.txt") << script;
+  std::string command = "env";
+  for (const std::string& entry : environment) {
+    command += entry[0] == '-' ? " -u '" + entry.substr(1) + "'" : " '" + entry + "'";
+  }
+  const std::string d = directory.string();
+  command += std::string(" '") + KOPFLOS_BINARY + "' --headless --script '" + d +
+             "/script.txt' --data '" + d + "' --shots '" + d + "/shots' --transcript '" + d +
+             "/transcript.txt' --audio '" + d + "/audio' --ports '" + d + "/ports.txt' " +
+             extraOptions + " 2>'" + d + "/stderr.txt'";
+  const int status = std::system(command.c_str());
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.standardError = HeadlessRun::readFile(directory / "stderr.txt");
+  return run;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,20 @@
+// The game's four sounds, synthesised from scratch.
+#pragma once
+
+#include "tools/make-assets/wav_writer.h"
+
+namespace assetgen {
+
+// "Song.wav": a dark minor-key title tune, about 13 s, 11025 Hz stereo.
+PcmSound makeTitleSong();
+
+// "schuss.wav": a gunshot with a crack, a thump and an echo off the houses, 22050 Hz mono.
+PcmSound makeGunshot();
+
+// "dat2.wav": a hit person's falling cry, a voiced "aaargh", 11025 Hz mono.
+PcmSound makeCry();
+
+// "dat3.wav": a sheep's quavering "mäh", 8000 Hz mono.
+PcmSound makeBleat();
+
+}  // namespace assetgen
