@@ -24,8 +24,8 @@ struct Session {
 double runOnce(const fs::path& directory, const Session& session) {
   std::ofstream(directory / "script.txt") << session.script;
   const std::string command = std::string("'") + KOPFLOS_BINARY + "' --headless --data '" +
-                              KOPFLOS_DATA_DIR + "' --script '" + (directory / "script.txt").string() +
-                              "' >/dev/null 2>&1";
+                              KOPFLOS_DATA_DIR + "' --script '" +
+                              (directory / "script.txt").string() + "' >/dev/null 2>&1";
   const auto start = std::chrono::steady_clock::now();
   const int status = std::system(command.c_str());
   const auto end = std::chrono::steady_clock::now();
@@ -41,9 +41,10 @@ int main() {
   const fs::path directory = fs::temp_directory_path() / "kopflos-bench-session";
   fs::create_directories(directory);
   const Session sessions[] = {
-      {"start to play screen and out through Esc", "1 <esc> n"},
-      {"menu pages, two games, shots fired", "3 x 1 x 2 <space> 1 2 1 <right> <space> <esc> j 1 "
-                                             "<left> <space> <space> <esc> n"},
+      {"start to play screen and out through Esc", "1 <esc> x y n"},
+      {"menu pages, two games, shots fired",
+       "3 x 1 x 2 <space> 1 2 1 <right> <space> <esc> j 1 "
+       "<left> <space> <space> <esc> x y n"},
   };
   constexpr int runs = 15;
   for (const Session& session : sessions) {

@@ -1,11 +1,20 @@
-// CPU cost of the SDL host while the program polls the keyboard with nothing typed (run it under
-// xvfb-run or on a desktop): prints the CPU time used as a share of one core.
+// CPU cost of the SDL host while the program waits for a key, in the chooser and in the play
+// loop (run it under xvfb-run or on a desktop): prints the CPU time as a share of one core.
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
+#include "game/game_state.h"
+#include "game/play_loop.h"
+#include "game/play_screen.h"
 #include "host/sdl/sdl_host.h"
+#include "machine/machine.h"
+#include "platform/platform.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+#include "screens/menu.h"
 
 namespace {
 
@@ -19,29 +28,79 @@ double cpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The SDL host, ending the run once the measured time is up.
+class TimedSdlHost : public host::Host {
+ public:
+  // The measurement starts a second in, once the screen is drawn and the program only waits.
+  TimedSdlHost(host::Host& inner, double durationSeconds)
+      : inner_(inner),
+        measureFromSeconds_(inner.now() + 1.0),
+        endSeconds_(measureFromSeconds_ + durationSeconds) {}
+  double now() override { return inner_.now(); }
+  void wait(double untilSeconds, host::Wait why) override {
+    const double nowSeconds = inner_.now();
+    if (!measuring && nowSeconds >= measureFromSeconds_) {
+      measuring = true;
+      cpuAtStart = cpuSeconds();
+      wallAtStart = nowSeconds;
+    }
+    if (measuring) ++waits;
+    if (nowSeconds >= endSeconds_) throw host::Stop{0, "time is up"};
+    inner_.wait(untilSeconds, why);
+  }
+  void takeInput(host::Input& into) override { inner_.takeInput(into); }
+  void present(const host::Frame& frame) override { inner_.present(frame); }
+  void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channels) override {
+    inner_.queueAudio(bytes, rateHz, channels);
+  }
+  uint64_t audioBytesPlayed() override { return inner_.audioBytesPlayed(); }
+  long waits = 0;
+  bool measuring = false;
+  double cpuAtStart = 0;
+  double wallAtStart = 0;
+
+ private:
+  host::Host& inner_;
+  double measureFromSeconds_;
+  double endSeconds_;
+};
+
+void measure(host::Host& sdl, const char* what, double durationSeconds,
+             const std::function<void()>& program) {
+  TimedSdlHost timed(sdl, durationSeconds);
+  machine::MachineConfig config;
+  config.currentDirectory = KOPFLOS_DATA_DIR;
+  machine::Machine machine(timed, config);
+  attachMachine(machine);
+  try {
+    program();
+  } catch (const host::Stop&) {
+  } catch (const ProgramEnd& end) {
+    std::printf("%s: the program ended (%s)\n", what, end.message.c_str());
+  }
+  const double wallSeconds = sdl.now() - timed.wallAtStart;
+  const double cpuUsedSeconds = cpuSeconds() - timed.cpuAtStart;
+  detachMachine();
+  std::printf("%s: %.1f s waiting for a key, %ld host waits, CPU %.2f s = %.2f%% of one core\n",
+              what, wallSeconds, timed.waits, cpuUsedSeconds, 100.0 * cpuUsedSeconds / wallSeconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const double durationSeconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   try {
-    host::SdlHost host("kopflos idle benchmark");
-    host::Input input;
-    long pollCount = 0;
-    const double cpuAtStart = cpuSeconds();
-    const double startSeconds = host.now();
-    // The machine's keyboard poll: an empty read sleeps up to a millisecond, then looks again.
-    while (host.now() - startSeconds < durationSeconds) {
-      host.wait(host.now() + 0.001, host::Wait::input);
-      host.takeInput(input);
-      ++pollCount;
-    }
-    const double wallSeconds = host.now() - startSeconds;
-    const double cpuUsedSeconds = cpuSeconds() - cpuAtStart;
-    std::printf("sdl idle: %.1f s, %ld polls (%.0f a second), CPU %.2f s = %.1f%% of one core\n",
-                wallSeconds, pollCount, static_cast<double>(pollCount) / wallSeconds,
-                cpuUsedSeconds, 100.0 * cpuUsedSeconds / wallSeconds);
-  } catch (const host::Stop& stop) {
-    std::printf("sdl idle: stopped early (%s)\n", stop.reason.c_str());
+    host::SdlHost sdl("kopflos idle benchmark");
+    measure(sdl, "chooser", durationSeconds, [] { runMenu(); });
+    measure(sdl, "play loop", durationSeconds, [] {
+      setScreenMode(12);
+      clearScreen();
+      buildSprites();
+      drawHud();
+      drawStreetScene();
+      gameState.targetAge = 0;
+      playLoop();
+    });
   } catch (const std::exception& error) {
     std::fprintf(stderr, "sdl idle: %s\n", error.what());
     return 1;

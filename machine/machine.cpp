@@ -9,6 +9,12 @@ namespace machine {
 namespace {
 
 constexpr double keyWaitSeconds = 0.001;
+// Once the program has waited for a key this long without a break, an empty read may sleep
+// longer: a key arriving wakes the host's wait at once, so nothing is slower, and the wait
+// costs far less.
+constexpr double longKeyWaitAfterSeconds = 0.25;
+constexpr double longKeyWaitSeconds = 0.020;
+constexpr double keyWaitBreakSeconds = 0.010;
 constexpr double framePeriodSeconds = 1.0 / 60.0;
 constexpr double portPollSleepSeconds = 0.010;
 // Reads of the same unchanged value before a poll counts as a spin.
@@ -28,6 +34,18 @@ Machine::Machine(host::Host& host, MachineConfig config)
     : host_(host), config_(std::move(config)), clock_(config_.timeOfDaySeconds) {
   bus_.claim(Vga::dacReadIndexPort, Vga::dacDataPort, vga_);
   bus_.claim(Vga::inputStatusPort, Vga::inputStatusPort, vga_);
+  bus_.claim(DmaController::firstControllerPorts, DmaController::firstControllerLastPort, dma_);
+  bus_.claim(DmaController::pagePorts, DmaController::pageLastPort, dma_);
+  bus_.claim(DmaController::secondControllerPorts, DmaController::secondControllerLastPort, dma_);
+  bus_.claim(Pic::commandPort, Pic::dataPort, pic_);
+  if (config_.card.present) {
+    const CardSettings& card = config_.card;
+    soundBlaster_.emplace(host_, dma_, card.basePort, card.dmaChannel);
+    bus_.claim(card.basePort, static_cast<uint16_t>(card.basePort + SoundBlaster::portCount - 1),
+               *soundBlaster_);
+    // A port poll that waits for a block sleeps until the block is nearly due.
+    addEventSource([this] { return soundBlaster_->blockEndsAt(); });
+  }
   // Like a PC whose start-up file sets up its card, announce the card unless the user did.
   if (config_.card.present && !hasEntry(config_.environment, "BLASTER")) {
     char value[64];
@@ -93,26 +111,40 @@ void Machine::addEventSource(std::function<std::optional<double>()> nextEventAt)
 }
 
 void Machine::waitForKey() {
-  lastPoll_ = LastPoll::none;
-  idle(now() + keyWaitSeconds, host::Wait::input);
+  // After a key wait, polls count afresh.
+  lastTicksRead_ = -1;
+  portRead_ = false;
+  sameClockReads_ = 0;
+  samePortReads_ = 0;
+  const double nowSeconds = now();
+  if (nowSeconds - lastKeyWaitSeconds_ > keyWaitBreakSeconds) keyWaitsSinceSeconds_ = nowSeconds;
+  const bool longWait = nowSeconds - keyWaitsSinceSeconds_ > longKeyWaitAfterSeconds;
+  idle(nowSeconds + (longWait ? longKeyWaitSeconds : keyWaitSeconds), host::Wait::input);
+  lastKeyWaitSeconds_ = now();
 }
 
+// A loop may poll a port and watch the clock for a time-out in turn: a read that repeats its
+// last value keeps the other kind's spin going, and only a changed reading breaks both.
 void Machine::noteClockRead(int64_t ticksRead) {
-  samePolls_ = lastPoll_ == LastPoll::clock && ticksRead == lastTicksRead_ ? samePolls_ + 1 : 0;
-  lastPoll_ = LastPoll::clock;
+  const bool same = ticksRead == lastTicksRead_;
+  sameClockReads_ = same ? sameClockReads_ + 1 : 0;
+  if (!same) samePortReads_ = 0;
   lastTicksRead_ = ticksRead;
   // The reading cannot change before the next tick.
-  if (samePolls_ >= spinClockReads) idle(clock_.hostTimeOfTick(ticksRead + 1), host::Wait::clock);
+  if (sameClockReads_ >= spinClockReads) {
+    idle(clock_.hostTimeOfTick(ticksRead + 1), host::Wait::clock);
+  }
 }
 
 void Machine::notePortRead(uint16_t port, uint8_t value) {
-  const bool same = lastPoll_ == LastPoll::port && port == lastPort_ && value == lastPortValue_;
-  samePolls_ = same ? samePolls_ + 1 : 0;
-  lastPoll_ = LastPoll::port;
+  const bool same = portRead_ && port == lastPort_ && value == lastPortValue_;
+  samePortReads_ = same ? samePortReads_ + 1 : 0;
+  if (!same) sameClockReads_ = 0;
+  portRead_ = true;
   lastPort_ = port;
   lastPortValue_ = value;
-  if (samePolls_ >= spinPortReads) {
-    samePolls_ = 0;
+  if (samePortReads_ >= spinPortReads) {
+    samePortReads_ = 0;
     idle(now() + portPollSleepSeconds, host::Wait::port);
   }
 }

@@ -11,9 +11,12 @@
 
 #include "host/host.h"
 #include "machine/clock.h"
+#include "machine/dma_controller.h"
 #include "machine/io_bus.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
+#include "machine/pic.h"
+#include "machine/sound_blaster.h"
 #include "machine/vga.h"
 
 namespace machine {
@@ -45,6 +48,10 @@ class Machine {
   Keyboard& keyboard() { return keyboard_; }
   const Clock& clock() const { return clock_; }
   const CardSettings& card() const { return config_.card; }
+  DmaController& dma() { return dma_; }
+  Pic& pic() { return pic_; }
+  // The sound card, none when the machine has no card.
+  SoundBlaster* soundBlaster() { return soundBlaster_ ? &*soundBlaster_ : nullptr; }
 
   // Host time in seconds.
   double now() { return host_.now(); }
@@ -60,7 +67,8 @@ class Machine {
   // Registers a device that has timed events: it answers when its next one is due.
   void addEventSource(std::function<std::optional<double>()> nextEventAt);
 
-  // A keyboard read found the buffer empty: give the user up to a millisecond to type.
+  // A keyboard read found the buffer empty: give the user a moment to type (a millisecond, or
+  // longer once the program has been waiting a while; a key ends the wait at once).
   void waitForKey();
   // The program read the clock and got `ticks`; a spin on the clock sleeps until the next tick.
   void noteClockRead(int64_t ticksRead);
@@ -76,7 +84,6 @@ class Machine {
   void noteText(int row, int column, int colour, std::string_view cp437Text);
 
  private:
-  enum class LastPoll : uint8_t { none, clock, port };
   double nextDeviceEvent() const;
 
   host::Host& host_;
@@ -86,14 +93,20 @@ class Machine {
   Vga vga_;
   Keyboard keyboard_{memory_};
   Clock clock_;
+  DmaController dma_{memory_};
+  Pic pic_;
+  std::optional<SoundBlaster> soundBlaster_;
   host::Input input_;
   std::vector<std::function<std::optional<double>()>> eventSources_;
   double lastPresentSeconds_ = -1.0;
-  LastPoll lastPoll_ = LastPoll::none;
+  double lastKeyWaitSeconds_ = -1.0;    // when the last empty keyboard read ended
+  double keyWaitsSinceSeconds_ = 0;     // when the current run of empty reads began
   int64_t lastTicksRead_ = -1;
   uint16_t lastPort_ = 0;
   uint8_t lastPortValue_ = 0;
-  int samePolls_ = 0;
+  bool portRead_ = false;  // a port was read since the last key wait
+  int sameClockReads_ = 0;
+  int samePortReads_ = 0;
 };
 
 }  // namespace machine

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/text.h"
 
 void runtimeError(std::string_view message) {
@@ -13,4 +14,11 @@ void runtimeError(std::string_view message) {
 
 void illegalFunctionCall() {
   runtimeError("Illegal function call");
+}
+
+void endProgramWithMessage(std::string_view message) {
+  std::fprintf(stderr, "kopflos: %.*s\n", static_cast<int>(message.size()), message.data());
+  printText(message, true);
+  closeAllFiles();
+  throw ProgramEnd{0, std::string(message)};
 }

@@ -15,3 +15,7 @@ struct ProgramEnd {
 
 // Ends the program with "Illegal function call".
 [[noreturn]] void illegalFunctionCall();
+
+// Prints `message` with a line end at the text cursor (and on standard error), then ends the
+// program with exit status 0, as the sound driver does when the card cannot be used.
+[[noreturn]] void endProgramWithMessage(std::string_view message);

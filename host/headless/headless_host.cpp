@@ -71,8 +71,19 @@ void HeadlessHost::runScript(double untilSeconds) {
     if (!word) {
       scriptUsedUp_ = true;
       // A held key still to be let go keeps the run going until its release is handed over.
-      if (keys_.empty()) throw Stop{3, "script ran out while the program waited for input"};
-      advanceClock(untilSeconds, nextReleaseSeconds());
+      if (!keys_.empty()) {
+        advanceClock(untilSeconds, nextReleaseSeconds());
+        return;
+      }
+      // A program that reads the keyboard several times in a row (the replay question makes four
+      // reads a pass) may still act on the last key: the run ends only once the program has gone
+      // on waiting for input a while after the last word.
+      if (!outOfWordsSinceSeconds_) outOfWordsSinceSeconds_ = nowSeconds_;
+      const double giveUpSeconds = *outOfWordsSinceSeconds_ + outOfWordsGraceSeconds;
+      if (nowSeconds_ >= giveUpSeconds) {
+        throw Stop{3, "script ran out while the program waited for input"};
+      }
+      advanceClock(std::min(untilSeconds, giveUpSeconds), giveUpSeconds);
       return;
     }
     switch (word->kind) {

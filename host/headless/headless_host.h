@@ -86,6 +86,8 @@ class HeadlessHost : public Host {
   Script script_;
   double nextWordDueSeconds_ = 0;  // a wait: word holds the script back until then
   bool scriptUsedUp_ = false;      // the script gave its last word
+  std::optional<double> outOfWordsSinceSeconds_;  // the first input wait with no word left
+  static constexpr double outOfWordsGraceSeconds = 1.0;
   std::vector<TimedKey> keys_;     // typed and held keys not yet handed over, in time order
   int nextKeyId_ = 1;
   ShotFrame lastFrame_;

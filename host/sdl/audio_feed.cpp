@@ -39,10 +39,9 @@ void AudioFeed::queue(std::span<const uint8_t> bytes, int rateHz, int channelCou
                             runs_.back().channelCount == channelCount;
   if (!joinsLastRun) {
     if (!runs_.empty() && !runs_.back().ended) endLastRun();
-    AudioStreamHandle stream(SDL_NewAudioStream(AUDIO_U8, static_cast<Uint8>(channelCount), rateHz,
-                                                device_.format,
-                                                static_cast<Uint8>(device_.channelCount),
-                                                device_.rateHz));
+    AudioStreamHandle stream(
+        SDL_NewAudioStream(AUDIO_U8, static_cast<Uint8>(channelCount), rateHz, device_.format,
+                           static_cast<Uint8>(device_.channelCount), device_.rateHz));
     if (!stream) throw std::runtime_error(std::string("audio conversion: ") + SDL_GetError());
     Run& run = runs_.emplace_back();
     run.stream = std::move(stream);
@@ -71,10 +70,9 @@ void AudioFeed::endLastRun() {
   run.ended = true;
   run.partialFrame.clear();
   const uint64_t sourceFrames = run.sourceBytesPut / static_cast<uint64_t>(run.channelCount);
-  const uint64_t deviceFrames =
-      (sourceFrames * static_cast<uint64_t>(device_.rateHz) +
-       static_cast<uint64_t>(run.rateHz) / 2) /
-      static_cast<uint64_t>(run.rateHz);
+  const uint64_t deviceFrames = (sourceFrames * static_cast<uint64_t>(device_.rateHz) +
+                                 static_cast<uint64_t>(run.rateHz) / 2) /
+                                static_cast<uint64_t>(run.rateHz);
   run.deviceBytesOfSound = deviceFrames * static_cast<uint64_t>(deviceFrameBytes_);
   const std::vector<uint8_t> silence(
       tailPaddingFrames(run.rateHz, device_.rateHz) * static_cast<uint64_t>(run.channelCount),

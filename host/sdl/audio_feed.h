@@ -40,16 +40,17 @@ class AudioFeed {
 
  private:
   // A run of consecutive chunks of one rate and channel count, converted by one stream so the
-  // resampler carries on smoothly from chunk to chunk.
+  // resampler carries on smoothly from chunk to chunk. A run ends when one of another format
+  // follows or when the device finds it dry; the next chunk then starts a new run.
   struct Run {
     AudioStreamHandle stream;
     int rateHz = 0;
     int channelCount = 0;
-    uint64_t sourceBytesPut = 0;         // all bytes queued into this run
-    uint64_t deviceBytesTaken = 0;       // converted bytes the device has taken from it
-    bool ended = false;                  // no more chunks join; its tail has been let out
-    uint64_t deviceBytesOfSound = 0;     // once ended: how many converted bytes are its sound
-    std::vector<uint8_t> partialFrame;   // the left byte of a stereo pair still waiting for its right
+    uint64_t sourceBytesPut = 0;        // all bytes queued into this run
+    uint64_t deviceBytesTaken = 0;      // converted bytes the device has taken from it
+    bool ended = false;                 // no more chunks join; its tail has been let out
+    uint64_t deviceBytesOfSound = 0;    // once ended: how many converted bytes are its sound
+    std::vector<uint8_t> partialFrame;  // a stereo left byte still waiting for its right one
   };
 
   // Source bytes of `run` the device has taken, counted in proportion to converted bytes.

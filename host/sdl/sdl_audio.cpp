@@ -21,10 +21,10 @@ Uint16 bufferFramesFor(int rateHz) {
 // The rate the default output device prefers, or 48 kHz when SDL cannot tell.
 int preferredRateHz() {
   char* name = nullptr;
-  SDL_AudioSpec spec{};
-  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0) return 48000;
+  SDL_AudioSpec deviceFormat{};
+  if (SDL_GetDefaultAudioInfo(&name, &deviceFormat, 0) != 0) return 48000;
   SDL_free(name);
-  return spec.freq > 0 ? spec.freq : 48000;
+  return deviceFormat.freq > 0 ? deviceFormat.freq : 48000;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Window, renderer and textures of the SDL host: nearest whole-factor upscale, then one smooth scale.
+// Window, renderer and textures of the SDL host: nearest whole-factor upscale, then one smooth
+// scale.
 #include "host/sdl/sdl_display.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int defaultWindowWidth = 960;
 constexpr int defaultWindowHeight = 720;
+constexpr int maxFrameSide = 4096;
 
 // Throws the reason SDL gave for failing at `what`.
 [[noreturn]] void throwSdlError(const std::string& what) {
@@ -24,8 +26,8 @@ SdlDisplay::SdlDisplay(const std::string& title) {
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throwSdlError("cannot open a window");
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
-                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+  renderer_.reset(
+      SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) throwSdlError("cannot draw into the window");
   redraw();
@@ -68,11 +70,16 @@ void SdlDisplay::uploadFramePixels() {
 void SdlDisplay::show(const Frame& frame) {
   const size_t pixelCount = static_cast<size_t>(std::max(frame.width, 0)) *
                             static_cast<size_t>(std::max(frame.height, 0));
-  if (pixelCount == 0 || frame.pixels.size() < pixelCount || frame.paletteRgb.size() < 256 * 3) {
-    return;
-  }
+  // Nothing the machine draws is larger; a frame that is says nothing sensible to show.
+  if (frame.width > maxFrameSide || frame.height > maxFrameSide) return;
+  if (pixelCount == 0 || frame.pixels.size() < pixelCount) return;
+  // Colours the palette leaves out show black.
   uint32_t argbOfColour[256];
   for (size_t colour = 0; colour < 256; ++colour) {
+    if ((colour + 1) * 3 > frame.paletteRgb.size()) {
+      argbOfColour[colour] = 0xFF000000u;
+      continue;
+    }
     const uint8_t* rgb = &frame.paletteRgb[colour * 3];
     argbOfColour[colour] = 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
   }

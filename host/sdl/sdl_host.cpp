@@ -36,14 +36,16 @@ double SdlHost::now() {
 void SdlHost::wait(double untilSeconds, Wait why) {
   (void)why;  // every kind of wait ends at its time or at the first input alike
   stopIfClosed();
-  while (!inputPending()) {
+  while (!takeFreshInputNotice()) {
     const double remainingMs = (untilSeconds - now()) * 1000.0;
     if (!(remainingMs > 0)) return;
     // Round up: a zero timeout would only poll, and the caller would spin until its deadline.
     const int timeoutMs = static_cast<int>(std::ceil(std::min(remainingMs, 1000.0)));
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) {
-      handleEvent(event);
+    const bool gotEvent = SDL_WaitEventTimeout(&event, timeoutMs) == 1;
+    lastPumpSeconds_ = now();  // the wait asked the window system for events
+    if (gotEvent) {
+      if (handleEvent(event)) freshInput_ = true;
       pollEvents();
     }
     stopIfClosed();
@@ -51,19 +53,29 @@ void SdlHost::wait(double untilSeconds, Wait why) {
 }
 
 void SdlHost::takeInput(Input& into) {
-  pollEvents();
+  // Asking the window system costs more than the rest of a poll; a wait just before has done it.
+  if (now() - lastPumpSeconds_ >= pumpIntervalSeconds) {
+    pollEvents();
+  } else {
+    takeQueuedEvents();
+  }
   stopIfClosed();
   into = std::move(pending_);
   pending_ = Input{};
+  freshInput_ = false;
 }
 
-void SdlHost::present(const Frame& frame) { display_->show(frame); }
+void SdlHost::present(const Frame& frame) {
+  display_->show(frame);
+}
 
 void SdlHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
   audio_->queue(bytes, rateHz, channelCount);
 }
 
-uint64_t SdlHost::audioBytesPlayed() { return audio_->bytesPlayed(); }
+uint64_t SdlHost::audioBytesPlayed() {
+  return audio_->bytesPlayed();
+}
 
 void SdlHost::holdLastScreen(std::string_view message) {
   (void)message;  // the program has shown it on the screen already
@@ -83,8 +95,16 @@ void SdlHost::holdLastScreen(std::string_view message) {
 }
 
 void SdlHost::pollEvents() {
+  SDL_PumpEvents();
+  lastPumpSeconds_ = now();
+  takeQueuedEvents();
+}
+
+void SdlHost::takeQueuedEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) == 1) handleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (handleEvent(event)) freshInput_ = true;
+  }
   redrawIfWanted();
 }
 
@@ -167,8 +187,10 @@ void SdlHost::stopIfClosed() const {
   if (closed_) throw Stop{.exitStatus = 0, .reason = "window closed"};
 }
 
-bool SdlHost::inputPending() const {
-  return closed_ || pending_.releaseAllKeys || !pending_.keys.empty();
+bool SdlHost::takeFreshInputNotice() {
+  const bool fresh = freshInput_ || closed_;
+  freshInput_ = false;
+  return fresh;
 }
 
 }  // namespace host

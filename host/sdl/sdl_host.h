@@ -42,8 +42,10 @@ class SdlHost : public Host {
   void holdLastScreen(std::string_view message) override;
 
  private:
-  // Takes every event SDL has queued without waiting, then redraws if the window asked for it.
+  // Asks the window system for new events and takes them all, without waiting.
   void pollEvents();
+  // Takes the events SDL has already queued, then redraws if the window asked for it.
+  void takeQueuedEvents();
   // Redraws once for a whole burst of expose and resize events.
   void redrawIfWanted();
   // Acts on one event; returns whether it was input for the program (or a quit).
@@ -54,8 +56,9 @@ class SdlHost : public Host {
   void releaseHeldKeys();
   // Throws Stop once the user has closed the window.
   void stopIfClosed() const;
-  // Whether input waits to be taken.
-  bool inputPending() const;
+  // Whether input arrived that no wait has ended for yet; a wait ends once for each arrival, so
+  // input the caller leaves untaken does not turn its waits into a spin.
+  bool takeFreshInputNotice();
 
   std::unique_ptr<sdl::SubsystemGuard> video_;
   std::unique_ptr<sdl::SdlDisplay> display_;
@@ -63,11 +66,14 @@ class SdlHost : public Host {
   Uint64 startCounter_ = 0;
   double counterTicksPerSecond_ = 1;
   double lastNowSeconds_ = 0;
+  double lastPumpSeconds_ = -1;  // when the window system was last asked for events
+  static constexpr double pumpIntervalSeconds = 0.0005;  // how fresh that answer must be
   Input pending_;
   bool closed_ = false;
+  bool freshInput_ = false;    // input arrived since a wait last ended for it
   bool redrawWanted_ = false;  // the window was exposed or resized since the last redraw
-  std::unordered_map<int, uint16_t> heldKeys_;      // scancode -> word of the keys held down
-  std::unordered_set<int> swallowedScancodes_;      // keys held as part of Alt+Enter
+  std::unordered_map<int, uint16_t> heldKeys_;  // scancode -> word of the keys held down
+  std::unordered_set<int> swallowedScancodes_;  // keys held as part of Alt+Enter
 };
 
 }  // namespace host

@@ -29,15 +29,23 @@ int topRowDigit(SDL_Scancode scancode) {
 // The word of a key that names a fixed PC key, whatever the modifiers.
 std::optional<uint16_t> fixedKeyWord(const SDL_Keysym& keysym) {
   switch (keysym.sym) {
-    case SDLK_ESCAPE: return keyEsc;
+    case SDLK_ESCAPE:
+      return keyEsc;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return keyEnter;
-    case SDLK_SPACE: return keySpace;
-    case SDLK_UP: return keyUp;
-    case SDLK_DOWN: return keyDown;
-    case SDLK_LEFT: return keyLeft;
-    case SDLK_RIGHT: return keyRight;
-    default: break;
+    case SDLK_KP_ENTER:
+      return keyEnter;
+    case SDLK_SPACE:
+      return keySpace;
+    case SDLK_UP:
+      return keyUp;
+    case SDLK_DOWN:
+      return keyDown;
+    case SDLK_LEFT:
+      return keyLeft;
+    case SDLK_RIGHT:
+      return keyRight;
+    default:
+      break;
   }
   return std::nullopt;
 }
@@ -48,11 +56,16 @@ std::optional<uint16_t> keypadWord(const SDL_Keysym& keysym) {
   if (digit < 0) return std::nullopt;
   if ((keysym.mod & KMOD_NUM) != 0) return biosWordForKeypadDigit(digit);
   switch (digit) {
-    case 8: return keyUp;
-    case 2: return keyDown;
-    case 4: return keyLeft;
-    case 6: return keyRight;
-    default: return std::nullopt;
+    case 8:
+      return keyUp;
+    case 2:
+      return keyDown;
+    case 4:
+      return keyLeft;
+    case 6:
+      return keyRight;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -65,9 +78,9 @@ std::optional<uint16_t> typedWord(const SDL_Keysym& keysym) {
     const bool shifted = (keysym.mod & KMOD_SHIFT) != 0;
     const bool capsLock = (keysym.mod & KMOD_CAPS) != 0;
     const char letter = static_cast<char>(sym);
-    return biosWordForCharacter(shifted != capsLock
-                                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))
-                                    : letter);
+    return biosWordForCharacter(
+        shifted != capsLock ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))
+                            : letter);
   }
   if (sym >= SDLK_0 && sym <= SDLK_9) return biosWordForCharacter(static_cast<char>(sym));
   // Layouts such as AZERTY put symbols on the digit row's keycodes; the key still means its digit.

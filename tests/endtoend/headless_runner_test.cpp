@@ -13,7 +13,8 @@ TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
   const auto directory = freshRunDirectory("bad-input");
   const auto unknownOption = runHeadless(directory, "1", "--frobnicate");
   EXPECT_EQ(unknownOption.exitStatus, 2);
-  EXPECT_EQ(unknownOption.standardError, "kopflos: unknown option '--frobnicate' (see kopflos --help)\n");
+  EXPECT_EQ(unknownOption.standardError,
+            "kopflos: unknown option '--frobnicate' (see kopflos --help)\n");
   const auto unknownWord = runHeadless(directory, "1 flip:3");
   EXPECT_EQ(unknownWord.exitStatus, 2);
   EXPECT_NE(unknownWord.standardError.find("flip:3"), std::string::npos);
@@ -28,8 +29,9 @@ TEST(HeadlessRunner, AScriptThatRunsOutWhileTheProgramWaitsEndsWithStatusThree) 
 }
 
 TEST(HeadlessRunner, AWholeGameEndsAtThePromptWithStatusZero) {
-  // Title wait ended by 1, which the chooser reads; Esc ends the game; n ends the program.
-  const auto run = runHeadless(freshRunDirectory("spine"), "1 shot:play <esc> n");
+  // Title wait ended by 1, which the chooser reads; Esc ends the game; x ends the results wait and
+  // is read by the "j" test, y by the "J" test, so n meets the "n" test and ends the program.
+  const auto run = runHeadless(freshRunDirectory("spine"), "1 shot:play <esc> x y n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   const auto play = testing_support::readIndexedPng(run.shot("play").string());
   EXPECT_EQ(play.width, 640);  // every game is played on the 640x480 screen
@@ -38,7 +40,7 @@ TEST(HeadlessRunner, AWholeGameEndsAtThePromptWithStatusZero) {
 }
 
 TEST(HeadlessRunner, EveryRunOfAScriptIsTheSame) {
-  const std::string script = "1 <right> <right> <space> <esc> j 1 shot:second <esc> n";
+  const std::string script = "1 <right> <right> <space> <esc> j 1 shot:second <esc> x y n";
   const auto first = runHeadless(freshRunDirectory("same-1"), script);
   const auto second = runHeadless(freshRunDirectory("same-2"), script);
   EXPECT_EQ(first.exitStatus, second.exitStatus);

@@ -185,7 +185,7 @@ TEST_F(CaptureTest, SixteenColourShotStaysEightBitsAPixel) {
   settings.shotsDir = dir_.string();
   HeadlessHost host(settings);
   host.present(Frame{640, 480, 0x12, pixels, palette, 16});
-  EXPECT_THROW(host.wait(forever, Wait::input), Stop);  // the shot, then the script runs out
+  host.wait(forever, Wait::input);  // the shot; the script has run out
 
   const auto shot = readPng(dir_ / "menu.png");
   ASSERT_TRUE(shot);

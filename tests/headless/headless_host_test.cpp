@@ -28,13 +28,19 @@ std::vector<KeyEvent> takeKeys(HeadlessHost& host) {
   return input.keys;
 }
 
+// Once the words are used up, the program may go on waiting for input a second longer (it may
+// still act on the last key); then the run ends.
 void expectRunsOut(HeadlessHost& host, Wait why) {
+  const double outOfWordsAt = host.now();
   try {
+    host.wait(forever, why);
+    EXPECT_NEAR(host.now(), outOfWordsAt + 1.0, 1e-9);
     host.wait(forever, why);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 3);
     EXPECT_EQ(stop.reason, "script ran out while the program waited for input");
+    EXPECT_NEAR(host.now(), outOfWordsAt + 1.0, 1e-9);
   }
 }
 

@@ -55,6 +55,7 @@ TEST_F(Services, SleepCountsEighteenTicksASecondPlusOneInFive) {
     int seconds;
     int64_t ticks;
   } cases[] = {{1, 18}, {3, 55}, {5, 91}, {8, 146}};
+  host.typeAt(1000, host::keySpace);  // long after the waits: the user is still there
   for (const auto& c : cases) {
     const int64_t start = machine.ticks();
     sleepSeconds(c.seconds);

@@ -74,9 +74,9 @@ TEST(AudioFeed, CountsSourceBytesInProportionAsTheDeviceTakesThem) {
 
 TEST(AudioFeed, ChunksOfDifferentRatesLastTheirOwnLength) {
   AudioFeed feed(device);
-  feed.queue(std::vector<uint8_t>(4410, 0x80), 11025, 2);  // 0.2 s of stereo
-  feed.queue(std::vector<uint8_t>(4410, 0x80), 44100, 1);  // 0.1 s of mono
-  feed.queue(std::vector<uint8_t>(2205, 0x80), 44100, 1);  // 0.05 s more of the same
+  feed.queue(std::vector<uint8_t>(4410, 0x80), 11025, 2);    // 0.2 s of stereo
+  feed.queue(std::vector<uint8_t>(4410, 0x80), 44100, 1);    // 0.1 s of mono
+  feed.queue(std::vector<uint8_t>(2205, 0x80), 44100, 1);    // 0.05 s more of the same
   feed.queue(std::vector<uint8_t>(2000, 0x80), 1000000, 1);  // 2 ms at the card's fastest
   const size_t taken = deviceBytesUntilPlayed(feed);
   EXPECT_EQ(feed.sourceBytesPlayed(), 4410u + 4410u + 2205u + 2000u);

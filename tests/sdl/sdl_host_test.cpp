@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -50,7 +52,8 @@ Key key(bool down, SDL_Scancode scancode, uint16_t biosWord) {
 
 std::vector<Key> asKeys(const std::vector<host::KeyEvent>& events) {
   std::vector<Key> keys;
-  for (const host::KeyEvent& event : events) keys.push_back({event.down, event.keyId, event.biosWord});
+  for (const host::KeyEvent& event : events)
+    keys.push_back({event.down, event.keyId, event.biosWord});
   return keys;
 }
 
@@ -67,19 +70,40 @@ class SdlHostTest : public testing::Test {
   host::SdlHost host{"kopflos test"};
 };
 
-
-TEST_F(SdlHostTest, PresentsBothModesAndIgnoresAShortFrame) {
+TEST_F(SdlHostTest, PresentsBothModesAndSurvivesOddFrames) {
   std::vector<uint8_t> palette(256 * 3);
   for (size_t at = 0; at < palette.size(); ++at) palette[at] = static_cast<uint8_t>(at);
   std::vector<uint8_t> pixels(640 * 480);
   for (size_t at = 0; at < pixels.size(); ++at) pixels[at] = static_cast<uint8_t>(at % 16);
-  host.present({.width = 320, .height = 200, .mode = 0x13,
-                .pixels = std::span(pixels).first(320 * 200), .paletteRgb = palette,
+  host.present({.width = 320,
+                .height = 200,
+                .mode = 0x13,
+                .pixels = std::span(pixels).first(320 * 200),
+                .paletteRgb = palette,
                 .colourCount = 256});
-  host.present({.width = 640, .height = 480, .mode = 0x12, .pixels = pixels,
-                .paletteRgb = palette, .colourCount = 16});
-  host.present({.width = 640, .height = 480, .mode = 0x12,
-                .pixels = std::span(pixels).first(100), .paletteRgb = palette,
+  host.present({.width = 640,
+                .height = 480,
+                .mode = 0x12,
+                .pixels = pixels,
+                .paletteRgb = palette,
+                .colourCount = 16});
+  host.present({.width = 640,
+                .height = 480,
+                .mode = 0x12,
+                .pixels = std::span(pixels).first(100),
+                .paletteRgb = palette,
+                .colourCount = 16});
+  host.present({.width = 640,
+                .height = 480,
+                .mode = 0x12,
+                .pixels = pixels,
+                .paletteRgb = std::span(palette).first(16 * 3),
+                .colourCount = 16});
+  host.present({.width = 100000,
+                .height = 100000,
+                .mode = 0x12,
+                .pixels = pixels,
+                .paletteRgb = palette,
                 .colourCount = 16});
   host.present({});
   pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
@@ -93,9 +117,9 @@ TEST_F(SdlHostTest, PassesPressesAndReleasesButNotSdlRepeats) {
   pushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
   pushKey(SDL_KEYUP, SDLK_j, SDL_SCANCODE_J, KMOD_LSHIFT);
   pushKey(SDL_KEYDOWN, SDLK_UP, SDL_SCANCODE_UP);
-  EXPECT_EQ(takeKeys(), (std::vector<Key>{key(true, SDL_SCANCODE_J, 0x246A),
-                                               key(false, SDL_SCANCODE_J, 0x246A),
-                                               key(true, SDL_SCANCODE_UP, host::keyUp)}));
+  EXPECT_EQ(takeKeys(),
+            (std::vector<Key>{key(true, SDL_SCANCODE_J, 0x246A), key(false, SDL_SCANCODE_J, 0x246A),
+                              key(true, SDL_SCANCODE_UP, host::keyUp)}));
   EXPECT_TRUE(takeKeys().empty());
 }
 
@@ -105,7 +129,7 @@ TEST_F(SdlHostTest, ReleasePairsWithItsPressAfterTheModifiersChanged) {
   // A release of a key whose press the program never saw is not passed on.
   pushKey(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A);
   EXPECT_EQ(takeKeys(), (std::vector<Key>{key(true, SDL_SCANCODE_N, 0x314E),
-                                               key(false, SDL_SCANCODE_N, 0x314E)}));
+                                          key(false, SDL_SCANCODE_N, 0x314E)}));
 }
 
 TEST_F(SdlHostTest, AltEnterIsNotAKeyForTheProgram) {
@@ -122,7 +146,7 @@ TEST_F(SdlHostTest, LosingFocusReleasesEveryHeldKey) {
   host.takeInput(input);
   EXPECT_TRUE(input.releaseAllKeys);
   EXPECT_EQ(asKeys(input.keys), (std::vector<Key>{key(true, SDL_SCANCODE_LEFT, host::keyLeft),
-                                               key(false, SDL_SCANCODE_LEFT, host::keyLeft)}));
+                                                  key(false, SDL_SCANCODE_LEFT, host::keyLeft)}));
   host.takeInput(input);
   EXPECT_FALSE(input.releaseAllKeys);
   EXPECT_TRUE(input.keys.empty());
@@ -135,6 +159,10 @@ TEST_F(SdlHostTest, WaitEndsAtItsTimeOrAtInput) {
   // A key already queued ends a long wait at once.
   pushKey(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE);
   host.wait(host.now() + 60, host::Wait::input);
+  // Left untaken, it ends no further wait: those run to their time.
+  const double later = host.now() + 0.003;
+  host.wait(later, host::Wait::port);
+  EXPECT_GE(host.now(), later);
   EXPECT_EQ(takeKeys(), (std::vector<Key>{key(true, SDL_SCANCODE_SPACE, host::keySpace)}));
 }
 
@@ -173,6 +201,18 @@ TEST_F(SdlHostTest, PlaysSilentlyWithoutAnAudioDevice) {
   host.queueAudio(bytes, 8000, 1);
   EXPECT_LE(host.audioBytesPlayed(), bytes.size());
   host.speaker(false);
+}
+
+TEST(SdlHostWithoutDisplay, FailsWithSdlsReason) {
+  sdl_test::useDummyDrivers();
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  try {
+    host::SdlHost host("kopflos test");
+    ADD_FAILURE() << "a host came up without a display";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("no-such-display"), std::string::npos) << error.what();
+  }
+  sdl_test::useDummyDrivers();
 }
 
 }  // namespace

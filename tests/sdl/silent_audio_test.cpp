@@ -18,7 +18,9 @@ class SilentAudio : public testing::Test {
 
 TEST_F(SilentAudio, SaysOnceThatItPlaysSilently) {
   testing::internal::CaptureStderr();
-  { host::sdl::SdlAudio another([] { return 0.0; }); }
+  {
+    host::sdl::SdlAudio another([] { return 0.0; });
+  }
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "kopflos: no audio device (dummy audio driver); playing silently\n");
   EXPECT_TRUE(audio.silent());

@@ -19,13 +19,10 @@ TEST(Viewport, LetterboxesToTheLargestCentredFourByThree) {
     ViewRect expected;
   };
   const Case cases[] = {
-      {960, 720, {0, 0, 960, 720}},     // the default window
+      {960, 720, {0, 0, 960, 720}},        // the default window
       {1920, 1080, {240, 0, 1440, 1080}},  // wide: bars left and right
       {800, 800, {0, 100, 800, 600}},      // tall: bars above and below
-      {1000, 700, {33, 0, 933, 700}},
-      {1, 1, {0, 0, 1, 1}},
-      {0, 720, {}},
-      {-5, 10, {}},
+      {1000, 700, {33, 0, 933, 700}},     {1, 1, {0, 0, 1, 1}}, {0, 720, {}}, {-5, 10, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight);
@@ -63,7 +60,7 @@ TEST(Viewport, UpscalesByTheSmallestWholeFactorsThatCoverTheDestination) {
       {640, 480, {0, 0, 960, 720}, 0, {2, 2}},
       {320, 200, {240, 0, 1440, 1080}, 0, {5, 6}},
       {640, 480, {0, 0, 640, 480}, 0, {1, 1}},
-      {640, 480, {0, 0, 300, 225}, 0, {1, 1}},  // a window smaller than the frame
+      {640, 480, {0, 0, 300, 225}, 0, {1, 1}},         // a window smaller than the frame
       {320, 200, {240, 0, 1440, 1080}, 1024, {3, 5}},  // capped by the texture limit
       {320, 200, {0, 0, 2880, 2160}, 256, {1, 1}},     // a limit below the frame still gives 1
       {0, 0, {0, 0, 960, 720}, 0, {1, 1}},
@@ -71,9 +68,9 @@ TEST(Viewport, UpscalesByTheSmallestWholeFactorsThatCoverTheDestination) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frameWidth << "x" << c.frameHeight << " into "
                                     << c.destination.width << "x" << c.destination.height);
-    EXPECT_EQ(integerUpscale(c.frameWidth, c.frameHeight, c.destination, c.maxTexture,
-                             c.maxTexture),
-              c.expected);
+    EXPECT_EQ(
+        integerUpscale(c.frameWidth, c.frameHeight, c.destination, c.maxTexture, c.maxTexture),
+        c.expected);
   }
 }
 

@@ -19,13 +19,21 @@ class ScriptedHost : public host::Host {
 
   double now() override { return nowSeconds; }
 
-  // Moves to the deadline or the next key, whichever is first; a wait with nothing to come ends
-  // the test's run through Stop, as a script that ran out does.
+  // Moves to the deadline or the next key, whichever is first. Like a script that ran out, a
+  // wait for input with no key left to come ends the test's run through Stop once the program
+  // has gone on waiting for a second.
   void wait(double untilSeconds, host::Wait why) override {
     ++waits;
     lastWait = why;
     double target = untilSeconds;
-    if (!keys.empty()) target = std::min(target, keys.front().atSeconds);
+    if (!keys.empty()) {
+      target = std::min(target, keys.front().atSeconds);
+      outOfKeysSinceSeconds = -1;
+    } else if (why == host::Wait::input || why == host::Wait::timed) {
+      if (outOfKeysSinceSeconds < 0) outOfKeysSinceSeconds = nowSeconds;
+      if (nowSeconds >= outOfKeysSinceSeconds + 1.0) throw host::Stop{3, "no more keys"};
+      target = std::min(target, outOfKeysSinceSeconds + 1.0);
+    }
     if (std::isinf(target)) throw host::Stop{3, "nothing more to come"};
     nowSeconds = std::max(nowSeconds + 1e-6, target);
   }
@@ -50,6 +58,7 @@ class ScriptedHost : public host::Host {
   }
 
   double nowSeconds = 0;
+  double outOfKeysSinceSeconds = -1;
   std::deque<TimedKey> keys;
   int waits = 0;
   int presents = 0;

@@ -19,9 +19,7 @@ PcmSound makeBleat() {
   const int frames = static_cast<int>(lengthS * synthRateHz);
   Prng random(0x4D414548u);
   GlottalSource glottis;
-  Resonator formant1;
-  Resonator formant2;
-  Resonator formant3;
+  FormantBank formants;
   Resonator nasalMurmur;
   nasalMurmur.tune(260, 80, synthRateHz);
   Biquad breathFilter;
@@ -38,24 +36,26 @@ PcmSound makeBleat() {
     // The quaver: pitch and loudness shake together, about seven times a second.
     const double shake = std::sin(2 * std::numbers::pi * quaverHz * t);
     wobble = 0.998 * wobble + 0.002 * random.signedUnit();
-    const double contour = 1.0 + 0.10 * std::sin(std::numbers::pi * std::min(1.0, progress / 0.55)) -
+    const double contour = 1.0 +
+                           0.10 * std::sin(std::numbers::pi * std::min(1.0, progress / 0.55)) -
                            0.12 * std::max(0.0, progress - 0.55);
-    const double pitchHz = 215 * contour * (1.0 + 0.055 * shake * open) * (1.0 + 1.2 * wobble);
+    const double pitchHz = 215 * contour * (1.0 + 0.07 * shake * open) * (1.0 + 1.2 * wobble);
     bool pulseStarted = false;
     const double source = glottis.next(pitchHz, 0.4, synthRateHz, pulseStarted);
     const double breath = breathFilter.process(random.signedUnit()) * 0.12;
 
     // "ä" (F1 620, F2 1800, F3 2550 Hz) grows out of the low, dull murmur of the "m".
-    formant1.tune(280 + 340 * open, 90 + 40 * open, synthRateHz);
-    formant2.tune(1300 + 500 * open, 150, synthRateHz);
-    formant3.tune(2550, 220, synthRateHz);
+    formants.tune({280 + 340 * open, 90 + 40 * open, 1.0},
+                  {1300 + 500 * open, 150, 0.1 + 0.8 * open}, {2550, 220, 0.05 + 0.45 * open},
+                  synthRateHz);
     mouth.tune(Biquad::Kind::lowPass, 450 + 3300 * open, 0.7, synthRateHz);
-    const double vowel = mouth.process(formant3.process(formant2.process(formant1.process(source + breath * open))));
+    const double vowel = mouth.process(formants.process(source + breath * open));
     // The nose keeps ringing under the vowel, which gives the bleat its nasal colour.
-    const double nasal = nasalMurmur.process(source) * (0.9 - 0.6 * open);
+    const double nasal = nasalMurmur.process(source) * (0.9 - 0.7 * open);
     const double tremolo = 1.0 - 0.45 * open * (0.5 - 0.5 * shake);
     const double attack = std::min(1.0, t / 0.03);
-    const double release = progress < 0.7 ? 1.0 : 0.5 + 0.5 * std::cos(std::numbers::pi * (progress - 0.7) / 0.3);
+    const double release =
+        progress < 0.7 ? 1.0 : 0.5 + 0.5 * std::cos(std::numbers::pi * (progress - 0.7) / 0.3);
     voice[static_cast<size_t>(i)] = (vowel + 0.6 * nasal) * tremolo * attack * release;
   }
   std::vector<double> samples = decimate(voice, oversampling, synthRateHz);

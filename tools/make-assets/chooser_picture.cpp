@@ -74,7 +74,7 @@ IndexedPicture makeChooserPicture() {
     return dx * dx + dy * dy < 1.0;
   });
   paintMoon(canvas, 282, 26, 12);
-  paintFarSkyline(canvas, 200, rgb255(8, 6, 16), 0x534B594Cu);
+  paintFarSkyline(canvas, 200, {rgb255(4, 3, 10), 0, false}, 0x534B594Cu);
 
   TitleStyle style;
   style.scale = 2;
@@ -82,8 +82,8 @@ IndexedPicture makeChooserPicture() {
   style.longestDripCells = 4;
   drawTitleWord(canvas, (pictureWidthPx - titleWidthPx("KOPFLOS", 2)) / 2, 6, "KOPFLOS", style,
                 0x4D454E55u);
-  drawCentredText(canvas, pictureWidthPx / 2, 50, "Was darf's sein?", 1, textGrey,
-                  rgb255(0, 0, 0), 1);
+  drawCentredText(canvas, pictureWidthPx / 2, 50, "Was darf's sein?", 1, textGrey, rgb255(0, 0, 0),
+                  1);
 
   paintChoicePlate(canvas, 64, "1", "Spiel starten");
   paintChoicePlate(canvas, 100, "2", "Story und Bedienung");

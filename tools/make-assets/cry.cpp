@@ -17,9 +17,7 @@ PcmSound makeCry() {
   const int frames = static_cast<int>(lengthS * synthRateHz);
   Prng random(0x41414148u);
   GlottalSource glottis;
-  Resonator formant1;
-  Resonator formant2;
-  Resonator formant3;
+  FormantBank formants;
   Biquad breathFilter;
   breathFilter.tune(Biquad::Kind::bandPass, 1800, 0.8, synthRateHz);
   double jitter = 0;
@@ -36,8 +34,8 @@ PcmSound makeCry() {
     const double vibrato = 1.0 + 0.025 * std::sin(2 * std::numbers::pi * 5.5 * t) * progress;
     jitter = 0.995 * jitter + 0.005 * random.signedUnit();
     bool pulseStarted = false;
-    double source = glottis.next(pitchHz * vibrato * (1.0 + 0.6 * jitter), 0.5, synthRateHz,
-                                 pulseStarted);
+    double source =
+        glottis.next(pitchHz * vibrato * (1.0 + 0.6 * jitter), 0.4, synthRateHz, pulseStarted);
     if (pulseStarted) {
       // Towards the end every other pulse weakens: the rough, creaking "rgh" of a failing voice.
       oddPulse = !oddPulse;
@@ -46,17 +44,17 @@ PcmSound makeCry() {
     }
     source *= pulseGain;
     // A gasp of breath at the start, and breathiness all through the shout.
-    const double breath = breathFilter.process(random.signedUnit()) *
-                          (0.05 + 0.5 * std::exp(-t / 0.035));
-    // "aa" (F1 800, F2 1250 Hz) moves to a darker, r-coloured "rgh" as the cry dies.
+    const double breath =
+        breathFilter.process(random.signedUnit()) * (0.05 + 0.5 * std::exp(-t / 0.035));
+    // "aa" (F1 820, F2 1260 Hz) moves to a darker, r-coloured "rgh" as the cry dies.
     const double darkening = std::clamp((progress - 0.5) / 0.45, 0.0, 1.0);
-    formant1.tune(820 - 260 * darkening, 110, synthRateHz);
-    formant2.tune(1260 - 280 * darkening, 130, synthRateHz);
-    formant3.tune(2650 - 900 * darkening, 200, synthRateHz);
-    const double shaped = formant3.process(formant2.process(formant1.process(source + breath)));
+    formants.tune({820 - 240 * darkening, 140, 1.0}, {1260 - 280 * darkening, 150, 0.6},
+                  {2650 - 850 * darkening, 220, 0.4}, synthRateHz);
+    const double shaped = formants.process(source + breath);
     // A sharp onset, a short swell, then the voice fails over the last third.
     const double attack = std::min(1.0, t / 0.02);
-    const double release = progress < 0.62 ? 1.0 : 0.5 + 0.5 * std::cos(std::numbers::pi * (progress - 0.62) / 0.38);
+    const double release =
+        progress < 0.62 ? 1.0 : 0.5 + 0.5 * std::cos(std::numbers::pi * (progress - 0.62) / 0.38);
     const double swell = 1.0 + 0.15 * std::sin(std::numbers::pi * std::min(1.0, progress / 0.4));
     voice[static_cast<size_t>(i)] = shaped * attack * release * swell;
   }

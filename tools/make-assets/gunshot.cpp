@@ -46,18 +46,20 @@ PcmSound makeGunshot() {
     double gain;
     double cutoffHz;
   };
-  for (const Echo& echo : {Echo{0.083, 0.32, 2200}, Echo{0.151, 0.18, 1400}, Echo{0.236, 0.09, 900}}) {
+  for (const Echo& echo :
+       {Echo{0.083, 0.32, 2200}, Echo{0.151, 0.18, 1400}, Echo{0.236, 0.09, 900}}) {
     Biquad dull;
     dull.tune(Biquad::Kind::lowPass, echo.cutoffHz, 0.7, rateHz);
     const int delay = static_cast<int>(echo.delayS * rateHz);
     for (int i = delay; i < frames; ++i) {
-      mixed[static_cast<size_t>(i)] += echo.gain * dull.process(dry[static_cast<size_t>(i - delay)]);
+      mixed[static_cast<size_t>(i)] +=
+          echo.gain * dull.process(dry[static_cast<size_t>(i - delay)]);
     }
   }
   // Gentle saturation gives the blast its punch; the last 30 ms fade to silence.
   for (int i = 0; i < frames; ++i) {
     double& sample = mixed[static_cast<size_t>(i)];
-    sample = std::tanh(1.5 * sample);
+    sample = std::tanh(1.2 * sample);
     const double remainingS = static_cast<double>(frames - 1 - i) / rateHz;
     if (remainingS < 0.03) sample *= remainingS / 0.03;
   }

@@ -72,8 +72,8 @@ void paintMoon(RgbCanvas& canvas, double centreX, double centreY, double radiusP
   canvas.addGlow(centreX, centreY, radiusPx * 1.6, radiusY * 1.6, rgb255(40, 38, 42));
   const Rgb face = rgb255(250, 244, 216);
   constexpr int samplesPerAxis = 4;
-  for (int y = static_cast<int>(centreY - radiusY) - 1; y <= static_cast<int>(centreY + radiusY) + 1;
-       ++y) {
+  for (int y = static_cast<int>(centreY - radiusY) - 1;
+       y <= static_cast<int>(centreY + radiusY) + 1; ++y) {
     for (int x = static_cast<int>(centreX - radiusPx) - 1;
          x <= static_cast<int>(centreX + radiusPx) + 1; ++x) {
       int covered = 0;

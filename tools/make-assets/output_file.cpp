@@ -12,7 +12,8 @@ void writeFileAtomically(const std::filesystem::path& path, const std::vector<ui
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) throw OutputError("cannot create " + temporary.string());
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
       std::error_code ignored;

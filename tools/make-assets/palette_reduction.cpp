@@ -52,11 +52,13 @@ Level3 weightedMean(const std::vector<ColourCount>& colours, const std::vector<s
   double total = 0;
   for (size_t member : members) {
     for (int axis = 0; axis < 3; ++axis) {
-      sum[axis] += static_cast<double>(colours[member].colour.channel(axis)) * colours[member].pixels;
+      sum[axis] +=
+          static_cast<double>(colours[member].colour.channel(axis)) * colours[member].pixels;
     }
     total += static_cast<double>(colours[member].pixels);
   }
-  return {static_cast<int>(std::lround(sum[0] / total)), static_cast<int>(std::lround(sum[1] / total)),
+  return {static_cast<int>(std::lround(sum[0] / total)),
+          static_cast<int>(std::lround(sum[1] / total)),
           static_cast<int>(std::lround(sum[2] / total))};
 }
 
@@ -136,18 +138,22 @@ size_t nearest(const std::vector<Level3>& palette, Level3 colour) {
 }
 
 // A few rounds of moving each free colour to the mean of the canvas colours nearest to it.
-void refine(const std::vector<ColourCount>& colours, std::vector<Level3>& palette, size_t fixedCount) {
+void refine(const std::vector<ColourCount>& colours, std::vector<Level3>& palette,
+            size_t fixedCount) {
   constexpr int rounds = 4;
   for (int round = 0; round < rounds; ++round) {
     std::vector<std::vector<size_t>> members(palette.size());
-    for (size_t i = 0; i < colours.size(); ++i) members[nearest(palette, colours[i].colour)].push_back(i);
+    for (size_t i = 0; i < colours.size(); ++i)
+      members[nearest(palette, colours[i].colour)].push_back(i);
     for (size_t p = fixedCount; p < palette.size(); ++p) {
       if (!members[p].empty()) palette[p] = weightedMean(colours, members[p]);
     }
   }
 }
 
-int luminance(Level3 c) { return 3 * c.red + 6 * c.green + c.blue; }
+int luminance(Level3 c) {
+  return 3 * c.red + 6 * c.green + c.blue;
+}
 
 }  // namespace
 

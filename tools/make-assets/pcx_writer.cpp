@@ -28,10 +28,10 @@ std::vector<uint8_t> header(int widthPx, int heightPx) {
   putWord(out, 10, heightPx - 1);
   putWord(out, 12, widthPx);  // resolution fields: the screen size, as paint programs wrote it
   putWord(out, 14, heightPx);
-  out[65] = 1;                   // planes
-  putWord(out, 66, widthPx);     // bytes per line (even for 320)
-  putWord(out, 68, 1);           // palette type: colour
-  putWord(out, 70, widthPx);     // screen size
+  out[65] = 1;                // planes
+  putWord(out, 66, widthPx);  // bytes per line (even for 320)
+  putWord(out, 68, 1);        // palette type: colour
+  putWord(out, 70, widthPx);  // screen size
   putWord(out, 72, heightPx);
   return out;
 }
@@ -58,7 +58,8 @@ std::vector<uint8_t> encodePcx(const IndexedPicture& picture) {
   }
   std::vector<uint8_t> out = header(picture.widthPx, picture.heightPx);
   for (int y = 0; y < picture.heightPx; ++y) {
-    encodeRow(out, picture.pixels.data() + static_cast<size_t>(y) * picture.widthPx, picture.widthPx);
+    encodeRow(out, picture.pixels.data() + static_cast<size_t>(y) * picture.widthPx,
+              picture.widthPx);
   }
   out.push_back(paletteMarker);
   for (const PaletteEntry& entry : picture.palette) {

@@ -37,7 +37,9 @@ const GlyphArt& glyphFor(char32_t codePoint) {
                               std::to_string(static_cast<uint32_t>(codePoint)));
 }
 
-int glyphWidth(const GlyphArt& glyph) { return static_cast<int>(std::strlen(glyph.rows[0])); }
+int glyphWidth(const GlyphArt& glyph) {
+  return static_cast<int>(std::strlen(glyph.rows[0]));
+}
 
 }  // namespace
 

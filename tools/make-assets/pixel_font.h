@@ -7,8 +7,6 @@
 
 namespace assetgen {
 
-// Rows from the top of a text line to its baseline row, inclusive (capitals are this tall).
-inline constexpr int pixelFontCapHeight = 7;
 // Rows of a text line including descenders.
 inline constexpr int pixelFontLineHeight = 9;
 

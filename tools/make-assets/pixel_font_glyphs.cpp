@@ -86,6 +86,8 @@ constexpr GlyphArt glyphs[] = {
 
 }  // namespace
 
-std::span<const GlyphArt> pixelFontGlyphs() { return glyphs; }
+std::span<const GlyphArt> pixelFontGlyphs() {
+  return glyphs;
+}
 
 }  // namespace assetgen

@@ -16,7 +16,9 @@ Rgb scaled(Rgb colour, double factor) {
   return {colour.red * factor, colour.green * factor, colour.blue * factor};
 }
 
-Rgb rgb255(int red, int green, int blue) { return {red / 255.0, green / 255.0, blue / 255.0}; }
+Rgb rgb255(int red, int green, int blue) {
+  return {red / 255.0, green / 255.0, blue / 255.0};
+}
 
 RgbCanvas::RgbCanvas(int widthPxIn, int heightPxIn, Rgb background)
     : widthPx(widthPxIn), heightPx(heightPxIn) {
@@ -24,7 +26,9 @@ RgbCanvas::RgbCanvas(int widthPxIn, int heightPxIn, Rgb background)
   pixels.assign(static_cast<size_t>(widthPx) * heightPx, background);
 }
 
-Rgb RgbCanvas::at(int x, int y) const { return pixels[static_cast<size_t>(y) * widthPx + x]; }
+Rgb RgbCanvas::at(int x, int y) const {
+  return pixels[static_cast<size_t>(y) * widthPx + x];
+}
 
 void RgbCanvas::set(int x, int y, Rgb colour) {
   if (contains(x, y)) pixels[static_cast<size_t>(y) * widthPx + x] = colour;
@@ -75,8 +79,10 @@ void RgbCanvas::fillShape(int left, int top, int right, int bottom,
 void RgbCanvas::fillEllipse(double centreX, double centreY, double radiusX, double radiusY,
                             Rgb colour) {
   fillShape(
-      static_cast<int>(std::floor(centreX - radiusX)), static_cast<int>(std::floor(centreY - radiusY)),
-      static_cast<int>(std::ceil(centreX + radiusX)), static_cast<int>(std::ceil(centreY + radiusY)),
+      static_cast<int>(std::floor(centreX - radiusX)),
+      static_cast<int>(std::floor(centreY - radiusY)),
+      static_cast<int>(std::ceil(centreX + radiusX)),
+      static_cast<int>(std::ceil(centreY + radiusY)),
       [=](double x, double y) {
         const double dx = (x - centreX) / radiusX;
         const double dy = (y - centreY) / radiusY;
@@ -86,7 +92,8 @@ void RgbCanvas::fillEllipse(double centreX, double centreY, double radiusX, doub
 }
 
 void RgbCanvas::addGlow(double centreX, double centreY, double radiusX, double radiusY, Rgb light) {
-  for (int y = static_cast<int>(centreY - radiusY); y <= static_cast<int>(centreY + radiusY) + 1; ++y) {
+  for (int y = static_cast<int>(centreY - radiusY); y <= static_cast<int>(centreY + radiusY) + 1;
+       ++y) {
     for (int x = static_cast<int>(centreX - radiusX); x <= static_cast<int>(centreX + radiusX) + 1;
          ++x) {
       const double dx = (x + 0.5 - centreX) / radiusX;

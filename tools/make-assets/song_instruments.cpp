@@ -50,10 +50,10 @@ void addBassNote(StereoMix& mix, double startS, double lengthS, double note) {
   const auto count = static_cast<int64_t>((lengthS + releaseS) * rate);
   for (int64_t i = 0; i < count; ++i) {
     const double t = i / rate;
-    filter.tune(Biquad::Kind::lowPass, 260 + 1500 * std::exp(-t / 0.08), 2.2, rate);
+    filter.tune(Biquad::Kind::lowPass, 200 + 800 * std::exp(-t / 0.05), 1.5, rate);
     const double tone = saw.next(noteHz(note), rate) + 0.35 * sub.next(noteHz(note - 12), rate);
     const double envelope = noteEnvelope(t, lengthS, 0.003, 0.15, 0.6, releaseS);
-    mix.add(first + i, 0.42 * envelope * filter.process(tone), 0.0);
+    mix.add(first + i, 0.36 * envelope * filter.process(tone), 0.0);
   }
 }
 
@@ -75,8 +75,10 @@ void addLeadNote(StereoMix& mix, double startS, double lengthS, double note, dou
     leftFilter.tune(Biquad::Kind::lowPass, cutoff, 1.1, rate);
     rightFilter.tune(Biquad::Kind::lowPass, cutoff, 1.1, rate);
     const double envelope = gain * noteEnvelope(t, lengthS, 0.008, 0.12, 0.72, releaseS);
-    mix.add(first + i, envelope * leftFilter.process(leftSaw.next(noteHz(note + bend - 0.09), rate)), -0.6);
-    mix.add(first + i, envelope * rightFilter.process(rightSaw.next(noteHz(note + bend + 0.09), rate)), 0.6);
+    mix.add(first + i,
+            envelope * leftFilter.process(leftSaw.next(noteHz(note + bend - 0.09), rate)), -0.6);
+    mix.add(first + i,
+            envelope * rightFilter.process(rightSaw.next(noteHz(note + bend + 0.09), rate)), 0.6);
   }
 }
 
@@ -93,7 +95,8 @@ void addPadChord(StereoMix& mix, double startS, double lengthS, const std::vecto
     for (int64_t i = 0; i < count; ++i) {
       const double t = i / rate;
       const double envelope = noteEnvelope(t, lengthS, 0.25, 1.0, 1.0, releaseS);
-      mix.add(first + i, 0.06 * envelope * filter.process(square.next(noteHz(notes[n]), rate)), pan);
+      mix.add(first + i, 0.06 * envelope * filter.process(square.next(noteHz(notes[n]), rate)),
+              pan);
     }
   }
 }
@@ -158,7 +161,8 @@ void addPingPongEcho(StereoMix& mix, const StereoMix& source, double delayS, dou
     dull.tune(Biquad::Kind::lowPass, 2600.0 / repeat, 0.7, mix.rateHz());
     const double pan = repeat % 2 == 1 ? 0.8 : -0.8;
     for (int64_t i = 0; i + repeat * delay < mix.frames() && i < source.frames(); ++i) {
-      const double mono = 0.5 * (source.left[static_cast<size_t>(i)] + source.right[static_cast<size_t>(i)]);
+      const double mono =
+          0.5 * (source.left[static_cast<size_t>(i)] + source.right[static_cast<size_t>(i)]);
       mix.add(i + repeat * delay, gain * dull.process(mono), pan);
     }
     gain *= feedback;

@@ -61,8 +61,10 @@ void paintSheep(RgbCanvas& canvas, int x, int groundPx) {
   const Rgb face = rgb255(30, 28, 30);
   for (int leg : {x + 3, x + 6, x + 11, x + 14}) canvas.fillRect(leg, groundPx - 4, 1, 4, face);
   const double bodyY = groundPx - 8.5;
-  for (double bx : {x + 4.0, x + 8.0, x + 12.0}) canvas.fillEllipse(bx, bodyY + 1, 4, 3.6, woolShade);
-  for (double bx : {x + 4.5, x + 8.5, x + 12.5}) canvas.fillEllipse(bx, bodyY - 0.5, 3.6, 3.2, wool);
+  for (double bx : {x + 4.0, x + 8.0, x + 12.0})
+    canvas.fillEllipse(bx, bodyY + 1, 4, 3.6, woolShade);
+  for (double bx : {x + 4.5, x + 8.5, x + 12.5})
+    canvas.fillEllipse(bx, bodyY - 0.5, 3.6, 3.2, wool);
   canvas.fillEllipse(x + 0.5, bodyY - 2, 2.6, 2.1, face);
   canvas.fillRect(x + 1, static_cast<int>(bodyY) - 5, 2, 1, face);  // an ear
 }
@@ -74,7 +76,8 @@ void paintRoofEdge(RgbCanvas& canvas, int topPx, uint32_t seed) {
   canvas.fillVerticalGradient(0, topPx, width, copingRows, rgb255(84, 82, 98), rgb255(50, 48, 60));
   canvas.fillRect(0, topPx, width, 1, rgb255(122, 120, 138));
   canvas.fillRect(0, topPx + copingRows, width, 1, rgb255(14, 12, 16));
-  for (int x = 37; x < width; x += 46) canvas.fillRect(x, topPx + 1, 1, copingRows - 1, rgb255(34, 32, 42));
+  for (int x = 37; x < width; x += 46)
+    canvas.fillRect(x, topPx + 1, 1, copingRows - 1, rgb255(34, 32, 42));
 
   constexpr int brickW = 14;
   constexpr int brickH = 4;

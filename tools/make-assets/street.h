@@ -7,7 +7,7 @@
 
 namespace assetgen {
 
-// Pavement from `kerbTopPx` - 7 to the kerb, then the road down to the bottom of the canvas.
+// Pavement from `pavementTopPx` to the kerb at `kerbTopPx`, then the road down to the bottom.
 void paintStreet(RgbCanvas& canvas, int pavementTopPx, int kerbTopPx);
 
 // A street lamp standing at `x` on the pavement at `groundPx`, with its pool of yellow light.

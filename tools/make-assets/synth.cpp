@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace assetgen {
@@ -37,6 +38,37 @@ double Resonator::process(double input) {
   y2 = y1;
   y1 = output;
   return output;
+}
+
+namespace {
+
+// The gain of a unity-DC resonator at its own centre frequency.
+double resonatorPeakGain(double frequencyHz, double bandwidthHz, double rateHz) {
+  const double radius = std::exp(-std::numbers::pi * bandwidthHz / rateHz);
+  const double c = -radius * radius;
+  const double b = 2.0 * radius * std::cos(twoPi * frequencyHz / rateHz);
+  const std::complex<double> z = std::polar(1.0, -twoPi * frequencyHz / rateHz);
+  return std::abs((1.0 - b - c) / (1.0 - b * z - c * z * z));
+}
+
+}  // namespace
+
+void FormantBank::tune(const Formant& first, const Formant& second, const Formant& third,
+                       double rateHz) {
+  const Formant* formants[3] = {&first, &second, &third};
+  for (int i = 0; i < 3; ++i) {
+    const Formant& formant = *formants[i];
+    resonators[i].tune(formant.frequencyHz, formant.bandwidthHz, rateHz);
+    const double sign = i % 2 == 0 ? 1.0 : -1.0;
+    gains[i] =
+        sign * formant.gain / resonatorPeakGain(formant.frequencyHz, formant.bandwidthHz, rateHz);
+  }
+}
+
+double FormantBank::process(double input) {
+  double sum = 0;
+  for (int i = 0; i < 3; ++i) sum += gains[i] * resonators[i].process(input);
+  return sum;
 }
 
 void Biquad::tune(Kind kind, double frequencyHz, double q, double rateHz) {
@@ -116,7 +148,9 @@ double GlottalSource::next(double frequencyHz, double openShare, double rateHz,
   return derivative;
 }
 
-double noteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double noteHz(double note) {
+  return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 void normalisePeak(std::vector<double>& samples, double peak) {
   double largest = 0;
@@ -126,7 +160,8 @@ void normalisePeak(std::vector<double>& samples, double peak) {
 }
 
 std::vector<double> decimate(const std::vector<double>& samples, int factor, double rateHz) {
-  // Four cascaded low-passes (8th-order Butterworth) at 0.42 of the new rate leave little to fold back.
+  // Four cascaded low-passes (8th-order Butterworth) at 0.42 of the new rate leave little to fold
+  // back.
   Biquad stages[4];
   constexpr double qs[4] = {0.5098, 0.6013, 0.9000, 2.5629};  // 8th-order Butterworth
   for (int i = 0; i < 4; ++i) {

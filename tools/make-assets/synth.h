@@ -22,6 +22,30 @@ class Resonator {
   double y2 = 0;
 };
 
+// One formant of a vowel: where it is, how wide, and how loud its peak is.
+struct Formant {
+  // Centre frequency.
+  double frequencyHz = 500;
+  // Bandwidth at -3 dB.
+  double bandwidthHz = 100;
+  // Peak gain, relative to the first formant's 1.
+  double gain = 1;
+};
+
+// Three formant resonators side by side (a parallel formant synthesiser), each scaled to its own
+// peak gain, with alternating signs so the spectrum between them does not cancel.
+class FormantBank {
+ public:
+  // Sets the three formants for a signal sampled at `rateHz`.
+  void tune(const Formant& first, const Formant& second, const Formant& third, double rateHz);
+  // Filters one sample.
+  double process(double input);
+
+ private:
+  Resonator resonators[3];
+  double gains[3] = {1, 1, 1};
+};
+
 // The biquad filters of the well-known audio cookbook, for shaping noise and tones.
 class Biquad {
  public:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tools/make-assets/prng.h"
@@ -54,7 +55,9 @@ const TitleGlyph& titleGlyphFor(char letter) {
   throw std::invalid_argument(std::string("title lettering has no glyph for '") + letter + "'");
 }
 
-int glyphColumns(const TitleGlyph& glyph) { return static_cast<int>(std::strlen(glyph.rows[0])); }
+int glyphColumns(const TitleGlyph& glyph) {
+  return static_cast<int>(std::strlen(glyph.rows[0]));
+}
 
 // A boolean coverage grid in canvas pixels, with a margin for outline, shadow and drips.
 class Mask {
@@ -65,7 +68,8 @@ class Mask {
     return x >= 0 && y >= 0 && x < width && y < height && cells[static_cast<size_t>(y) * width + x];
   }
   void set(int x, int y) {
-    if (x >= 0 && y >= 0 && x < width && y < height) cells[static_cast<size_t>(y) * width + x] = true;
+    if (x >= 0 && y >= 0 && x < width && y < height)
+      cells[static_cast<size_t>(y) * width + x] = true;
   }
   bool nearInk(int x, int y) const {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -94,8 +98,8 @@ void addDrip(Mask& mask, int leftPx, int topPx, int widthPx, int lengthPx) {
   const double centreY = topPx + lengthPx - 1;
   for (int y = static_cast<int>(centreY - radius) - 1; y <= static_cast<int>(centreY + radius) + 1;
        ++y) {
-    for (int x = static_cast<int>(centreX - radius) - 1; x <= static_cast<int>(centreX + radius) + 1;
-         ++x) {
+    for (int x = static_cast<int>(centreX - radius) - 1;
+         x <= static_cast<int>(centreX + radius) + 1; ++x) {
       const double dx = x + 0.5 - centreX;
       const double dy = (y + 0.5 - centreY) * pixelAspect;
       if (dx * dx + dy * dy <= radius * radius) mask.set(x, y);
@@ -116,7 +120,9 @@ void addDrips(Mask& mask, const TitleGlyph& glyph, int glyphLeftPx, int marginPx
   int previousColumn = -10;
   for (int drip = 0; drip < dripCount; ++drip) {
     const int column = bottomColumns[random.next() % bottomColumns.size()];
-    const int lengthCells = 2 + static_cast<int>(random.next() % (style.longestDripCells - 1));
+    const int lengthCells =
+        2 + static_cast<int>(random.next() %
+                             static_cast<uint32_t>(std::max(1, style.longestDripCells - 1)));
     // Two drips side by side would merge into a blob.
     if (std::abs(column - previousColumn) < 3) continue;
     previousColumn = column;
@@ -142,7 +148,8 @@ std::vector<double> blurred(const Mask& mask) {
 
 // 1 for an ink pixel beside paper, 2 for one a pixel further in, 3 for the inside.
 int edgeDistance(const Mask& mask, int x, int y) {
-  if (!mask.at(x - 1, y) || !mask.at(x + 1, y) || !mask.at(x, y - 1) || !mask.at(x, y + 1)) return 1;
+  if (!mask.at(x - 1, y) || !mask.at(x + 1, y) || !mask.at(x, y - 1) || !mask.at(x, y + 1))
+    return 1;
   for (int dy = -2; dy <= 2; ++dy) {
     for (int dx = -2; dx <= 2; ++dx) {
       if (std::abs(dx) + std::abs(dy) <= 2 && !mask.at(x + dx, y + dy)) return 2;
@@ -177,7 +184,8 @@ void drawTitleWord(RgbCanvas& canvas, int x, int y, std::string_view word, const
       for (int column = 0; column < glyphColumns(glyph); ++column) {
         if (glyph.rows[static_cast<size_t>(row)][column] != '#') continue;
         for (int dy = 0; dy < scale; ++dy) {
-          for (int dx = 0; dx < scale; ++dx) mask.set(penPx + column * scale + dx, marginPx + row * scale + dy);
+          for (int dx = 0; dx < scale; ++dx)
+            mask.set(penPx + column * scale + dx, marginPx + row * scale + dy);
         }
       }
     }
@@ -199,7 +207,8 @@ void drawTitleWord(RgbCanvas& canvas, int x, int y, std::string_view word, const
       const int cx = originX + mx;
       const int cy = originY + my;
       if (mask.at(mx, my)) {
-        const double depth = std::clamp(static_cast<double>(my - marginPx) / glyphHeightPx, 0.0, 1.0);
+        const double depth =
+            std::clamp(static_cast<double>(my - marginPx) / glyphHeightPx, 0.0, 1.0);
         Rgb fill = mix(style.top, style.bottom, depth);
         const int edge = edgeDistance(mask, mx, my);
         if (edge <= 2) {
@@ -209,7 +218,8 @@ void drawTitleWord(RgbCanvas& canvas, int x, int y, std::string_view word, const
           const double inwardY = smoothAt(mx, my + 1) - smoothAt(mx, my - 1);
           const double length = std::hypot(inwardX, inwardY);
           const double facing =
-              length > 1e-6 ? std::round(2.0 * (0.6 * inwardX + 0.8 * inwardY) / length) / 2.0 : 0.0;
+              length > 1e-6 ? std::round(2.0 * (0.6 * inwardX + 0.8 * inwardY) / length) / 2.0
+                            : 0.0;
           const double strength = edge == 1 ? 1.0 : 0.4;
           fill = facing > 0 ? mix(fill, style.highlight, 0.75 * facing * strength)
                             : mix(fill, style.shade, -0.9 * facing * strength);

@@ -38,7 +38,7 @@ IndexedPicture makeTitlePicture() {
   });
   paintMoon(canvas, moonX, moonY, 21);
 
-  paintFarSkyline(canvas, 150, rgb255(14, 12, 28), 0x5354414Du);
+  paintFarSkyline(canvas, 150, {rgb255(14, 12, 28), 23, true}, 0x5354414Du);
   const int groundY = 158;
   paintStreetHouses(canvas, groundY, 0x48415553u);
   paintStreet(canvas, groundY, groundY + 7);

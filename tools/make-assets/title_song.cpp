@@ -56,9 +56,9 @@ void addMelody(StereoMix& lead, StereoMix& highLead) {
       const double startS = bar * barS + step * eighthS;
       const double lengthS = length * eighthS - 0.03;
       const double note = melody[static_cast<size_t>(step)];
-      addLeadNote(lead, startS, lengthS, note, 0.2);
+      addLeadNote(lead, startS, lengthS, note, 0.34);
       // The second half lifts the riff with an octave above it.
-      if (bar >= 4 && bar < lastBar) addLeadNote(highLead, startS, lengthS, note + 12, 0.07);
+      if (bar >= 4 && bar < lastBar) addLeadNote(highLead, startS, lengthS, note + 12, 0.1);
     }
   }
 }
@@ -130,7 +130,8 @@ PcmSound makeTitleSong() {
     const double t = static_cast<double>(i) / rateHz;
     double fade = 1.0;
     if (t > fadeStartS) {
-      fade = 0.5 + 0.5 * std::cos(std::numbers::pi * std::min(1.0, (t - fadeStartS) / (lengthS - fadeStartS)));
+      fade = 0.5 + 0.5 * std::cos(std::numbers::pi *
+                                  std::min(1.0, (t - fadeStartS) / (lengthS - fadeStartS)));
     }
     interleaved.push_back(std::tanh(1.2 * mix.left[static_cast<size_t>(i)]) * fade);
     interleaved.push_back(std::tanh(1.2 * mix.right[static_cast<size_t>(i)]) * fade);

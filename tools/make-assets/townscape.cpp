@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "tools/make-assets/prng.h"
 
@@ -53,10 +54,16 @@ void paintRoof(RgbCanvas& canvas, const House& house, Prng& random) {
                         {right + 2.0, house.eavesPx + 1.0}},
                        roof);
     // The slope facing the moon catches its light along the edge.
+    // Each column of the edge reaches down to where the next one starts, so the line is unbroken.
+    const double slope = static_cast<double>(house.roofRisePx) / (house.width / 2.0 + 2.0);
+    auto edgeRow = [&](int x) {
+      return static_cast<int>(house.eavesPx - house.roofRisePx + std::abs(x + 0.5 - ridge) * slope +
+                              0.5);
+    };
     for (int x = house.left - 2; x <= right + 2; ++x) {
-      const double slope = static_cast<double>(house.roofRisePx) / (house.width / 2.0 + 2.0);
-      const double top = house.eavesPx - house.roofRisePx + std::abs(x + 0.5 - ridge) * slope;
-      canvas.set(x, static_cast<int>(top + 0.5), moonlitEdge);
+      const int row = edgeRow(x);
+      const int neighbour = x + 0.5 < ridge ? edgeRow(x + 1) : edgeRow(x - 1);
+      for (int y = std::min(row, neighbour + 1); y <= row; ++y) canvas.set(x, y, moonlitEdge);
     }
   } else {
     canvas.fillRect(house.left - 1, house.eavesPx - 3, house.width + 2, 4, roof);
@@ -76,7 +83,8 @@ void paintHouse(RgbCanvas& canvas, const House& house, int groundPx, Prng& rando
                               scaled(house.facade, 0.62), house.facade);
   paintRoof(canvas, house, random);
   // A lighter edge where one house meets the next.
-  canvas.fillRect(house.left, house.eavesPx, 1, groundPx - house.eavesPx, scaled(house.facade, 1.25));
+  canvas.fillRect(house.left, house.eavesPx, 1, groundPx - house.eavesPx,
+                  scaled(house.facade, 1.25));
 
   constexpr int windowW = 6;
   constexpr int windowH = 9;
@@ -106,8 +114,10 @@ void paintHouse(RgbCanvas& canvas, const House& house, int groundPx, Prng& rando
 
 }  // namespace
 
-void paintFarSkyline(RgbCanvas& canvas, int bottomPx, Rgb silhouette, uint32_t seed) {
+void paintFarSkyline(RgbCanvas& canvas, int bottomPx, const SkylineStyle& style, uint32_t seed) {
   Prng random(seed);
+  const Rgb silhouette = style.silhouette;
+  const int litWindowOneIn = style.litWindowOneIn;
   int x = -6;
   while (x < canvas.width()) {
     const int width = randomBetween(random, 14, 34);
@@ -124,11 +134,15 @@ void paintFarSkyline(RgbCanvas& canvas, int bottomPx, Rgb silhouette, uint32_t s
     }
     for (int wy = top + 4; wy < bottomPx - 4; wy += 6) {
       for (int wx = x + 3; wx < x + width - 3; wx += 5) {
-        if (random.next() % 23 == 0) canvas.fillRect(wx, wy, 2, 2, rgb255(120, 92, 44));
+        const uint32_t roll = random.next();
+        if (litWindowOneIn > 0 && roll % static_cast<uint32_t>(litWindowOneIn) == 0) {
+          canvas.fillRect(wx, wy, 2, 2, rgb255(120, 92, 44));
+        }
       }
     }
     x += width;
   }
+  if (!style.landmarks) return;
   // A church spire on the left and a factory chimney on the right break the line of roofs.
   const int spireX = 42;
   canvas.fillRect(spireX, bottomPx - 72, 14, 72, silhouette);
@@ -138,7 +152,7 @@ void paintFarSkyline(RgbCanvas& canvas, int bottomPx, Rgb silhouette, uint32_t s
                      silhouette);
   canvas.fillRect(spireX + 6, bottomPx - 110, 2, 7, silhouette);
   canvas.fillRect(spireX + 4, bottomPx - 108, 6, 1, silhouette);
-  canvas.fillRect(spireX + 5, bottomPx - 64, 4, 5, rgb255(120, 92, 44));
+  if (litWindowOneIn > 0) canvas.fillRect(spireX + 5, bottomPx - 64, 4, 5, rgb255(120, 92, 44));
   canvas.fillPolygon({{300.0, bottomPx + 0.0},
                       {302.0, bottomPx - 84.0},
                       {308.0, bottomPx - 84.0},

@@ -14,7 +14,8 @@ void putTag(std::vector<uint8_t>& out, std::string_view tag) {
 }
 
 void putLittleEndian(std::vector<uint8_t>& out, uint32_t value, int byteCount) {
-  for (int i = 0; i < byteCount; ++i) out.push_back(static_cast<uint8_t>((value >> (8 * i)) & 0xFF));
+  for (int i = 0; i < byteCount; ++i)
+    out.push_back(static_cast<uint8_t>((value >> (8 * i)) & 0xFF));
 }
 
 uint8_t toUnsignedByte(float sample) {

@@ -1,0 +1,177 @@
+// Tests of the asset generator: it runs the real generator and checks what it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "format_readers.h"
+
+namespace assettest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> assetNames = {"dat1.pcx",   "chooser.pcx", "Song.wav",
+                                             "schuss.wav", "dat2.wav",    "dat3.wav"};
+
+fs::path makeTemporaryDirectory() {
+  std::string pattern = (fs::temp_directory_path() / "kopflos-assets-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+// The generator's exit status (-1 if it did not exit normally); its messages go to `errorFile`.
+int runGenerator(const std::string& arguments, const fs::path& errorFile) {
+  const std::string command =
+      std::string("'") + KOPFLOS_MAKE_ASSETS + "' " + arguments + " 2>'" + errorFile.string() + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+// Runs the generator once for the whole suite and keeps its output.
+class GeneratedAssets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch = makeTemporaryDirectory();
+    ASSERT_EQ(runGenerator(quoted(scratch / "first"), scratch / "first.err"), 0);
+  }
+  static void TearDownTestSuite() { fs::remove_all(scratch); }
+
+  static std::vector<uint8_t> asset(const std::string& name) {
+    return readWholeFile(scratch / "first" / name);
+  }
+
+  static fs::path scratch;
+};
+
+fs::path GeneratedAssets::scratch;
+
+TEST_F(GeneratedAssets, PicturesAreStandard320x200PcxFiles) {
+  for (const std::string name : {"dat1.pcx", "chooser.pcx"}) {
+    SCOPED_TRACE(name);
+    const PcxContents pcx = decodePcx(asset(name));
+    EXPECT_EQ(pcx.manufacturer, 10);
+    EXPECT_EQ(pcx.version, 5);
+    EXPECT_EQ(pcx.encoding, 1);
+    EXPECT_EQ(pcx.bitsPerPixel, 8);
+    EXPECT_EQ(pcx.xMin, 0);
+    EXPECT_EQ(pcx.yMin, 0);
+    EXPECT_EQ(pcx.xMax, 319);
+    EXPECT_EQ(pcx.yMax, 199);
+    EXPECT_EQ(pcx.planes, 1);
+    EXPECT_EQ(pcx.bytesPerLine, 320);
+    EXPECT_EQ(pcx.paletteType, 1);
+    EXPECT_EQ(pcx.pixels.size(), 320u * 200u);
+    EXPECT_EQ(pcx.paletteMarker, 12);
+    EXPECT_EQ(pcx.bytesAfterMarker, 768u);
+  }
+}
+
+TEST_F(GeneratedAssets, PalettesKeepEntryZeroBlackAndTextColoursLight) {
+  for (const std::string name : {"dat1.pcx", "chooser.pcx"}) {
+    SCOPED_TRACE(name);
+    const PcxContents pcx = decodePcx(asset(name));
+    EXPECT_EQ(pcx.palette[0], (std::array<uint8_t, 3>{0, 0, 0}));
+    // The credits page prints in colour 15 or 16 over the chooser's palette, on black.
+    for (size_t entry : {15u, 16u}) {
+      for (uint8_t component : pcx.palette[entry]) EXPECT_GE(component, 180) << "entry " << entry;
+    }
+  }
+}
+
+TEST_F(GeneratedAssets, PicturesUseManyColoursOfTheirPalette) {
+  for (const std::string name : {"dat1.pcx", "chooser.pcx"}) {
+    SCOPED_TRACE(name);
+    const PcxContents pcx = decodePcx(asset(name));
+    const std::set<uint8_t> used(pcx.pixels.begin(), pcx.pixels.end());
+    EXPECT_GE(used.size(), 200u);
+  }
+}
+
+struct SoundCase {
+  const char* name;
+  uint32_t rateHz;
+  int channels;
+  double shortestS;
+  double longestS;
+};
+
+TEST_F(GeneratedAssets, SoundsAreCanonical8BitPcmWithTheirRateAndLength) {
+  const SoundCase cases[] = {{"Song.wav", 11025, 2, 10.0, 15.0},
+                             {"schuss.wav", 22050, 1, 0.1, 0.5},
+                             {"dat2.wav", 11025, 1, 0.2, 0.8},
+                             {"dat3.wav", 8000, 1, 0.2, 1.0}};
+  for (const SoundCase& sound : cases) {
+    SCOPED_TRACE(sound.name);
+    const std::vector<uint8_t> file = asset(sound.name);
+    const WavContents wav = readWav(file);
+    EXPECT_EQ(wav.riffTag, "RIFF");
+    EXPECT_EQ(wav.riffLength, file.size() - 8);
+    EXPECT_EQ(wav.waveTag, "WAVE");
+    EXPECT_EQ(wav.formatTag, "fmt ");
+    EXPECT_EQ(wav.formatLength, 16u);
+    EXPECT_EQ(wav.formatCode, 1);
+    EXPECT_EQ(wav.channels, sound.channels);
+    EXPECT_EQ(wav.rateHz, sound.rateHz);
+    EXPECT_EQ(wav.byteRate, sound.rateHz * static_cast<uint32_t>(sound.channels));
+    EXPECT_EQ(wav.blockAlign, sound.channels);
+    EXPECT_EQ(wav.bitsPerSample, 8);
+    EXPECT_EQ(wav.dataTag, "data");
+    EXPECT_EQ(wav.dataLength, file.size() - 44);
+    EXPECT_EQ(wav.samples.size() % static_cast<size_t>(sound.channels), 0u);
+    const double seconds = static_cast<double>(wav.samples.size()) / wav.byteRate;
+    EXPECT_GE(seconds, sound.shortestS);
+    EXPECT_LE(seconds, sound.longestS);
+  }
+}
+
+TEST_F(GeneratedAssets, SoundsAreLoudWithoutClippingAndEndInSilence) {
+  for (const std::string name : {"Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
+    SCOPED_TRACE(name);
+    const WavContents wav = readWav(asset(name));
+    ASSERT_FALSE(wav.samples.empty());
+    const auto [low, high] = std::minmax_element(wav.samples.begin(), wav.samples.end());
+    EXPECT_GE(std::max(128 - *low, *high - 128), 64) << "too quiet";
+    // Samples pinned at the extremes would mean the synthesis clipped.
+    EXPECT_GT(*low, 0);
+    EXPECT_LT(*high, 255);
+    // A sound that stops abruptly clicks; each fades out.
+    for (size_t i = wav.samples.size() - static_cast<size_t>(wav.channels); i < wav.samples.size();
+         ++i) {
+      EXPECT_NEAR(wav.samples[i], 128, 3);
+    }
+  }
+}
+
+TEST_F(GeneratedAssets, GeneratorWritesTheSameBytesEveryRun) {
+  ASSERT_EQ(runGenerator(quoted(scratch / "second"), scratch / "second.err"), 0);
+  for (const std::string& name : assetNames) {
+    EXPECT_EQ(readWholeFile(scratch / "first" / name), readWholeFile(scratch / "second" / name))
+        << name;
+  }
+}
+
+TEST_F(GeneratedAssets, GeneratorRefusesBadArgumentsWithAMessage) {
+  const fs::path errors = scratch / "bad.err";
+  EXPECT_EQ(runGenerator("", errors), 2);
+  EXPECT_NE(readWholeFile(errors).size(), 0u);
+  EXPECT_EQ(runGenerator("one two", errors), 2);
+
+  // A directory that cannot exist: its parent is a regular file.
+  const fs::path blocked = scratch / "first" / "dat1.pcx" / "inside";
+  EXPECT_EQ(runGenerator(quoted(blocked), errors), 1);
+  const std::vector<uint8_t> message = readWholeFile(errors);
+  EXPECT_NE(std::string(message.begin(), message.end()).find("inside"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace assettest
