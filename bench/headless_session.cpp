@@ -42,9 +42,8 @@ int main() {
   fs::create_directories(directory);
   const Session sessions[] = {
       {"start to play screen and out through Esc", "1 <esc> x y n"},
-      {"menu pages, two games, shots fired",
-       "3 x 1 x 2 <space> 1 2 1 <right> <space> <esc> j 1 "
-       "<left> <space> <space> <esc> x y n"},
+      {"story, controls, credits, two games, shots",
+       "a 2 x y 3 1 <right> <space> <esc> j wait:0.5 1 <left> <space> <space> <esc> x y n"},
   };
   constexpr int runs = 15;
   for (const Session& session : sessions) {

@@ -15,7 +15,8 @@
 
 void runProgram() {
   startUp();
-  // The game cycle is a loop: a replay starts the next pass, so nothing grows with the games played.
+  // The game cycle is a loop: a replay starts the next pass, so nothing grows with the games
+  // played.
   for (;;) {
     newGame();
     showResults();

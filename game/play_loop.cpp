@@ -41,7 +41,7 @@ void putCrosshair() {
            PutAction::exclusiveOr);
 }
 
-// Steps 1 and 2 of updateFigure for one visible kind.
+// Shows a figure of `kind` placed in this pass, and takes it away on a low roll.
 void updateVisibleFigure(float kind) {
   GameState& state = gameState;
   if (state.targetKind == kind && state.targetAge == 1) {

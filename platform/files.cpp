@@ -75,8 +75,11 @@ void openFile(std::string_view name, int number) {
   std::error_code error;
   if (!fs::is_directory(directory, error)) runtimeError("Path not found");
   const fs::path path = findIgnoringCase(directory, relative.filename().string());
-  std::FILE* file = std::fopen(path.c_str(), "r+b");
-  if (!file) file = std::fopen(path.c_str(), "w+b");
+  // A file the user may not write (an installed game's data) is opened for reading alone; only
+  // a missing one is created, never an existing one truncated.
+  const bool exists = fs::exists(path, error);
+  std::FILE* file = std::fopen(path.c_str(), exists ? "r+b" : "w+b");
+  if (!file && exists) file = std::fopen(path.c_str(), "rb");
   if (!file) runtimeError("Path/File access error");
   openFiles()[static_cast<size_t>(number)] =
       OpenFile{std::unique_ptr<std::FILE, FileCloser>(file), 0};

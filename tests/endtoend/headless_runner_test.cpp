@@ -40,10 +40,11 @@ TEST(HeadlessRunner, AWholeGameEndsAtThePromptWithStatusZero) {
 }
 
 TEST(HeadlessRunner, EveryRunOfAScriptIsTheSame) {
-  const std::string script = "1 <right> <right> <space> <esc> j 1 shot:second <esc> x y n";
+  const std::string script = "1 <right> <right> <space> <esc> j wait:0.5 1 shot:second <esc> x y n";
   const auto first = runHeadless(freshRunDirectory("same-1"), script);
   const auto second = runHeadless(freshRunDirectory("same-2"), script);
-  EXPECT_EQ(first.exitStatus, second.exitStatus);
+  EXPECT_EQ(first.exitStatus, 0) << first.standardError;
+  EXPECT_EQ(second.exitStatus, 0);
   EXPECT_EQ(first.transcript(), second.transcript());
   EXPECT_EQ(first.ports(), second.ports());
   EXPECT_EQ(testing_support::HeadlessRun::readFile(first.shot("second")),

@@ -61,9 +61,9 @@ class Menu : public screens_testing::ScreensTest {
     writeFile("chooser.pcx", screens_testing::pcxFile({0xFF, 7, 0xC0 + 37, 7}));
     host.onWait = [this](host::Wait why) {
       if (why == host::Wait::timed) {
-        const machine::Vga& vga = machine->vga();
-        pages.push_back(
-            PageView{vga.mode(), vga.pixels(), vga.width(), textRow(), host.printed.size()});
+        const machine::Vga& screen = machine->vga();
+        pages.push_back(PageView{screen.mode(), screen.pixels(), screen.width(), textRow(),
+                                 host.printed.size()});
       }
     };
   }

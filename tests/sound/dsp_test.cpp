@@ -49,6 +49,7 @@ struct StandInCard : machine::PortDevice {
     return elapsed < 0 ? elapsed + 86400.0f : elapsed;
   }
   void writePort(uint16_t port, uint8_t value) override {
+    if (port == 0x226 && value == 1) heldAt = clockReading();
     if (port == 0x226 && value == 0) releasedAt = clockReading();
   }
 
@@ -56,6 +57,7 @@ struct StandInCard : machine::PortDevice {
   SoundMachine& machine;
   float statusAfterSeconds;
   uint8_t dataByte;
+  float heldAt = 0;
   float releasedAt = 0;
   std::vector<float> statusReadings;  // the clock since the reset, at every status read
   int dataReads = 0;
@@ -103,17 +105,17 @@ TEST(ResetDsp, HoldsTheLineForATenthOnTheClockAndTimesOutAcrossMidnight) {
 
   SoundMachine noon("reset-hold", withoutCard());
   StandInCard answering(noon, -1.0f, 0xAA);
-  const float start = timerSeconds();
   EXPECT_TRUE(resetDsp());
-  EXPECT_GE(timerSeconds() - start, 0.1f);
-  EXPECT_LE(timerSeconds() - start, 0.17f);
+  // Two or three ticks of the 18.2 Hz clock.
+  EXPECT_GE(answering.releasedAt - answering.heldAt, 0.1f);
+  EXPECT_LE(answering.releasedAt - answering.heldAt, 0.17f);
 }
 
 TEST(WaitSeconds, EndsWhenTheClockPassesMidnight) {
-  SoundMachine machine("wait-midnight", withoutCard(86400.0 - 0.03));
-  waitSeconds(0.1f);
-  EXPECT_LT(machine.host.nowSeconds, 0.1);  // over at midnight, before a tenth had passed
-  EXPECT_LT(timerSeconds(), 1.0f);
+  SoundMachine machine("wait-midnight", withoutCard(86400.0 - 0.4));
+  waitSeconds(1.0f);
+  EXPECT_LT(machine.host.nowSeconds, 0.5);  // over at midnight, long before the second
+  EXPECT_LT(timerSeconds(), 0.1f);
 }
 
 // A DSP whose write status is busy for its first `busyReads` reads.
