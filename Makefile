@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps test-deps sanitize install clean
+.PHONY: play test build deps test-deps sanitize install screenshots clean
 
 play: deps build
 	./$(BUILD)/kopflos
@@ -30,6 +30,10 @@ sanitize: test-deps
 PREFIX ?= /usr/local
 install: deps build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The README's screenshots, made by the headless runner from docs/screenshots.script.
+screenshots: deps build
+	./scripts/screenshots.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-sanitize

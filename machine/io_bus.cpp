@@ -29,6 +29,7 @@ uint8_t IoBus::read(uint16_t port) {
 }
 
 void IoBus::write(uint16_t port, uint8_t value) {
+  ++writeCount_;
   if (trace_) trace_(true, port, value);
   if (PortDevice* device = deviceAt(port)) device->writePort(port, value);
 }

@@ -31,6 +31,8 @@ class IoBus {
   void write(uint16_t port, uint8_t value);
   // Sets (or clears, with an empty function) the trace of every access.
   void setTrace(Trace trace) { trace_ = std::move(trace); }
+  // How many writes the bus has carried, so that a poll can tell whether the program did more.
+  uint64_t writeCount() const { return writeCount_; }
 
  private:
   struct Claim {
@@ -42,6 +44,7 @@ class IoBus {
 
   std::vector<Claim> claims_;
   Trace trace_;
+  uint64_t writeCount_ = 0;
 };
 
 }  // namespace machine

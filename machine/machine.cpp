@@ -20,6 +20,8 @@ constexpr double portPollSleepSeconds = 0.010;
 // Reads of the same unchanged value before a poll counts as a spin.
 constexpr int spinClockReads = 2;
 constexpr int spinPortReads = 8;
+// Reads of the same value that count as a spin even with ports written in between.
+constexpr int spinReadsWhileWriting = 64;
 
 bool hasEntry(const std::vector<std::string>& environment, std::string_view name) {
   return std::any_of(environment.begin(), environment.end(), [&](const std::string& entry) {
@@ -114,8 +116,8 @@ void Machine::waitForKey() {
   // After a key wait, polls count afresh.
   lastTicksRead_ = -1;
   portRead_ = false;
-  sameClockReads_ = 0;
-  samePortReads_ = 0;
+  clockStreak_ = {};
+  portStreak_ = {};
   const double nowSeconds = now();
   if (nowSeconds - lastKeyWaitSeconds_ > keyWaitBreakSeconds) keyWaitsSinceSeconds_ = nowSeconds;
   const bool longWait = nowSeconds - keyWaitsSinceSeconds_ > longKeyWaitAfterSeconds;
@@ -123,28 +125,44 @@ void Machine::waitForKey() {
   lastKeyWaitSeconds_ = now();
 }
 
+void Machine::PollStreak::note(bool sameValue, bool portWritten) {
+  sameReads = sameValue ? sameReads + 1 : 0;
+  sameReadsWithoutWrites = sameValue && !portWritten ? sameReadsWithoutWrites + 1 : 0;
+}
+
+bool Machine::PollStreak::spins(int sameReadsToSpin) const {
+  return sameReadsWithoutWrites >= sameReadsToSpin || sameReads >= spinReadsWhileWriting;
+}
+
+bool Machine::portWrittenSinceLastPoll() {
+  const bool written = bus_.writeCount() != writesAtLastPoll_;
+  writesAtLastPoll_ = bus_.writeCount();
+  return written;
+}
+
 // A loop may poll a port and watch the clock for a time-out in turn: a read that repeats its
-// last value keeps the other kind's spin going, and only a changed reading breaks both.
+// last value keeps the other kind's spin going, and only a changed reading breaks both. A port
+// written between polls means the program is at work, not spinning, unless it goes on for long.
 void Machine::noteClockRead(int64_t ticksRead) {
   const bool same = ticksRead == lastTicksRead_;
-  sameClockReads_ = same ? sameClockReads_ + 1 : 0;
-  if (!same) samePortReads_ = 0;
+  clockStreak_.note(same, portWrittenSinceLastPoll());
+  if (!same) portStreak_ = {};
   lastTicksRead_ = ticksRead;
   // The reading cannot change before the next tick.
-  if (sameClockReads_ >= spinClockReads) {
+  if (clockStreak_.spins(spinClockReads)) {
     idle(clock_.hostTimeOfTick(ticksRead + 1), host::Wait::clock);
   }
 }
 
 void Machine::notePortRead(uint16_t port, uint8_t value) {
   const bool same = portRead_ && port == lastPort_ && value == lastPortValue_;
-  samePortReads_ = same ? samePortReads_ + 1 : 0;
-  if (!same) sameClockReads_ = 0;
+  portStreak_.note(same, portWrittenSinceLastPoll());
+  if (!same) clockStreak_ = {};
   portRead_ = true;
   lastPort_ = port;
   lastPortValue_ = value;
-  if (samePortReads_ >= spinPortReads) {
-    samePortReads_ = 0;
+  if (portStreak_.spins(spinPortReads)) {
+    portStreak_ = {};
     idle(now() + portPollSleepSeconds, host::Wait::port);
   }
 }

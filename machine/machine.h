@@ -84,7 +84,19 @@ class Machine {
   void noteText(int row, int column, int colour, std::string_view cp437Text);
 
  private:
+  // Repeated reads of one value (a tick of the clock, a port's byte) that may be a spin.
+  struct PollStreak {
+    int sameReads = 0;
+    int sameReadsWithoutWrites = 0;
+    // Counts one more read, which repeats the last value or not, with a port written before it.
+    void note(bool sameValue, bool portWritten);
+    // Whether the reads have gone on long enough to count as spinning.
+    bool spins(int sameReadsToSpin) const;
+  };
+
   double nextDeviceEvent() const;
+  // Whether a port was written since the last clock or port poll.
+  bool portWrittenSinceLastPoll();
 
   host::Host& host_;
   MachineConfig config_;
@@ -99,14 +111,15 @@ class Machine {
   host::Input input_;
   std::vector<std::function<std::optional<double>()>> eventSources_;
   double lastPresentSeconds_ = -1.0;
-  double lastKeyWaitSeconds_ = -1.0;    // when the last empty keyboard read ended
-  double keyWaitsSinceSeconds_ = 0;     // when the current run of empty reads began
+  double lastKeyWaitSeconds_ = -1.0;  // when the last empty keyboard read ended
+  double keyWaitsSinceSeconds_ = 0;   // when the current run of empty reads began
   int64_t lastTicksRead_ = -1;
   uint16_t lastPort_ = 0;
   uint8_t lastPortValue_ = 0;
   bool portRead_ = false;  // a port was read since the last key wait
-  int sameClockReads_ = 0;
-  int samePortReads_ = 0;
+  PollStreak clockStreak_;
+  PollStreak portStreak_;
+  uint64_t writesAtLastPoll_ = 0;
 };
 
 }  // namespace machine

@@ -53,7 +53,38 @@ void HeadlessHost::wait(double untilSeconds, Wait why) {
   if (why == Wait::input || why == Wait::timed) {
     runScript(untilSeconds);
   } else {
-    advanceClock(untilSeconds, nextReleaseSeconds());
+    takeShotsMadeDue();
+    const double heldBack = waitWordPending_ && nowSeconds_ < nextWordDueSeconds_
+                                ? nextWordDueSeconds_
+                                : std::numeric_limits<double>::infinity();
+    advanceClock(untilSeconds, std::min(nextReleaseSeconds(), heldBack));
+    takeShotsMadeDue();
+  }
+}
+
+std::optional<ScriptWord> HeadlessHost::nextWord() {
+  return scriptUsedUp_ ? std::nullopt : script_.next();
+}
+
+void HeadlessHost::takeShotsMadeDue() {
+  // A wait: lets time pass even while the program is busy (the intro waits for nothing), and
+  // the shots right after it are taken once its time has come, so any moment can be pictured.
+  for (;;) {
+    if (!waitWordPending_) {
+      const ScriptWord* head = script_.peekParsed();
+      if (!head || head->kind != ScriptWord::Kind::wait) return;
+      nextWordDueSeconds_ = nowSeconds_ + script_.next()->seconds;
+      waitWordPending_ = true;
+    }
+    if (nowSeconds_ < nextWordDueSeconds_) return;
+    const ScriptWord* head = script_.peekParsed();
+    if (!head || head->kind != ScriptWord::Kind::shot) {
+      waitWordPending_ = head && head->kind == ScriptWord::Kind::wait;
+      if (!waitWordPending_) return;
+      nextWordDueSeconds_ = nowSeconds_ + nextWord()->seconds;
+      continue;
+    }
+    takeShot(nextWord()->shotName);
   }
 }
 
@@ -66,8 +97,8 @@ void HeadlessHost::runScript(double untilSeconds) {
       if (nowSeconds_ < nextWordDueSeconds_) return;
       continue;
     }
-    std::optional<ScriptWord> word;
-    if (!scriptUsedUp_) word = script_.next();
+    std::optional<ScriptWord> word = nextWord();
+    waitWordPending_ = false;
     if (!word) {
       scriptUsedUp_ = true;
       // A held key still to be let go keeps the run going until its release is handed over.
@@ -92,6 +123,7 @@ void HeadlessHost::runScript(double untilSeconds) {
         break;
       case ScriptWord::Kind::wait:
         nextWordDueSeconds_ = nowSeconds_ + word->seconds;
+        waitWordPending_ = true;
         break;
       case ScriptWord::Kind::key: {
         const int keyId = nextKeyId_++;

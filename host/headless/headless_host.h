@@ -78,6 +78,10 @@ class HeadlessHost : public Host {
   double nextReleaseSeconds() const;
   // Adds a key event due at `dueSeconds`, keeping the queue in time order.
   void schedule(double dueSeconds, KeyEvent event);
+  // The next script word, none once the script is used up.
+  std::optional<ScriptWord> nextWord();
+  // Takes the shots that follow a wait: whose time has come.
+  void takeShotsMadeDue();
   // Writes the last presented frame as shotsDir/NAME.png.
   void takeShot(const std::string& name);
 
@@ -85,6 +89,7 @@ class HeadlessHost : public Host {
   double pollStepSeconds_ = 10e-6;
   Script script_;
   double nextWordDueSeconds_ = 0;  // a wait: word holds the script back until then
+  bool waitWordPending_ = false;   // a wait: word has not yet been followed by its next word
   bool scriptUsedUp_ = false;      // the script gave its last word
   std::optional<double> outOfWordsSinceSeconds_;  // the first input wait with no word left
   static constexpr double outOfWordsGraceSeconds = 1.0;

@@ -51,6 +51,10 @@ class Script {
   // The next word, or none when the script is used up; a bad word read lazily throws Stop{2, ...}.
   std::optional<ScriptWord> next();
 
+  // The next word of a script parsed at once, without taking it; none for one read lazily (its
+  // reader is asked for a word only when the word is needed).
+  const ScriptWord* peekParsed() const { return lazyInput_ || parsed_.empty() ? nullptr : &parsed_.front(); }
+
  private:
   std::deque<ScriptWord> parsed_;
   std::istream* lazyInput_ = nullptr;

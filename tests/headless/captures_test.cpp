@@ -173,6 +173,33 @@ TEST_F(CaptureTest, ShotKeepsColourNumbersAndTheirPalette) {
   EXPECT_FALSE(fs::exists(dir_ / "nested" / "shots" / "after.png"));
 }
 
+TEST_F(CaptureTest, ShotsAfterAWaitAreTakenWhenItsTimeComesEvenWhileTheProgramIsBusy) {
+  const std::vector<uint8_t> early = {1, 1};
+  const std::vector<uint8_t> late = {2, 2};
+  const std::vector<uint8_t> palette(256 * 3, 0);
+  HeadlessSettings settings;
+  settings.scriptText = "wait:1 shot:busy 1 shot:keyed";
+  settings.shotsDir = dir_.string();
+  HeadlessHost host(settings);
+  host.present(Frame{2, 1, 0x13, early, palette, 256});
+  // The clock stops at the wait:'s moment and the screen of that moment is taken.
+  host.wait(5.0, Wait::clock);
+  EXPECT_DOUBLE_EQ(host.now(), 1.0);
+  host.present(Frame{2, 1, 0x13, late, palette, 256});
+  host.wait(5.0, Wait::clock);
+  const auto busy = readPng(dir_ / "busy.png");
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->pixels, early);
+  // Keys and the shots behind them still wait for the program to wait for input.
+  Input input;
+  host.takeInput(input);
+  EXPECT_TRUE(input.keys.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "keyed.png"));
+  host.wait(forever, Wait::input);
+  host.takeInput(input);
+  EXPECT_EQ(input.keys.size(), 2u);
+}
+
 TEST_F(CaptureTest, SixteenColourShotStaysEightBitsAPixel) {
   // Mode 12h draws with 16 colours; the file still holds one byte per pixel.
   std::vector<uint8_t> pixels(640 * 480, 1);

@@ -23,8 +23,24 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-TEST(PlayHeadless, AGameEndedByEscAtOnceShowsThePlayScreenAndRatesNothing) {
-  const auto run = runHeadless(freshRunDirectory("play-esc"), "1 shot:play <esc> a b n");
+// Each run gets a directory of this process's own, so that test programs of several builds can
+// run side by side; it is removed when the test is over.
+class PlayHeadless : public ::testing::Test {
+ protected:
+  fs::path runDirectory(const std::string& name) {
+    directories_.push_back(freshRunDirectory(name + "-" + std::to_string(getpid())));
+    return directories_.back();
+  }
+  void TearDown() override {
+    for (const fs::path& directory : directories_) fs::remove_all(directory);
+  }
+
+ private:
+  std::vector<fs::path> directories_;
+};
+
+TEST_F(PlayHeadless, AGameEndedByEscAtOnceShowsThePlayScreenAndRatesNothing) {
+  const auto run = runHeadless(runDirectory("play-esc"), "1 shot:play <esc> a b n");
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
   const auto lines = run.transcriptLines();
   for (const char* line :
@@ -55,8 +71,8 @@ TEST(PlayHeadless, AGameEndedByEscAtOnceShowsThePlayScreenAndRatesNothing) {
   EXPECT_EQ(image.at(552, 272), 6);
 }
 
-TEST(PlayHeadless, ASecondGameBeginsOnTheSameFreshScreen) {
-  const auto run = runHeadless(freshRunDirectory("play-again"),
+TEST_F(PlayHeadless, ASecondGameBeginsOnTheSameFreshScreen) {
+  const auto run = runHeadless(runDirectory("play-again"),
                                "1 shot:first <right> <space> <down> <space> <left> <esc> j x "
                                "1 shot:second <esc> a b n");
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
@@ -71,9 +87,9 @@ TEST(PlayHeadless, ASecondGameBeginsOnTheSameFreshScreen) {
   EXPECT_EQ(lines.back(), "12,15,10: Nochmal spielen (j/n)?");
 }
 
-TEST(PlayHeadless, AHeldCursorKeyMovesTheCrosshairToTheClampAndNoFurther) {
+TEST_F(PlayHeadless, AHeldCursorKeyMovesTheCrosshairToTheClampAndNoFurther) {
   const auto run =
-      runHeadless(freshRunDirectory("play-hold"),
+      runHeadless(runDirectory("play-hold"),
                   "1 hold:<right>:4 wait:5 shot:right hold:<up>:4 wait:5 shot:corner <esc> a b n");
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
   const auto right = readIndexedPng(run.shot("right").string());
@@ -87,7 +103,7 @@ TEST(PlayHeadless, AHeldCursorKeyMovesTheCrosshairToTheClampAndNoFurther) {
   EXPECT_EQ(corner.at(548, 65), 4);  // the right bar at Y + 10
 }
 
-TEST(PlayHeadless, FloodsOfKeysInPlayAndAtTheQuestionAreHarmless) {
+TEST_F(PlayHeadless, FloodsOfKeysInPlayAndAtTheQuestionAreHarmless) {
   // Keys outside the table, then the space bar held through the shots' sounds (its repeats pile
   // up in the buffer and are thrown away), then keys the replay question does not take.
   std::string script = "1 ";
@@ -95,7 +111,7 @@ TEST(PlayHeadless, FloodsOfKeysInPlayAndAtTheQuestionAreHarmless) {
   script += "hold:<space>:3 wait:4 shot:after <esc> ";
   for (int i = 0; i < 10; ++i) script += "<space> <esc> <up> <down> ";
   script += "a b n x";
-  const auto run = runHeadless(freshRunDirectory("play-flood"), script);
+  const auto run = runHeadless(runDirectory("play-flood"), script);
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   const auto image = readIndexedPng(run.shot("after").string());
   ASSERT_EQ(image.width, 640);
@@ -123,8 +139,8 @@ long peakMemoryKb(const fs::path& directory, const std::string& script) {
   return usage.ru_maxrss;
 }
 
-TEST(PlayHeadless, AThousandGamesInARowTakeNoMoreMemoryThanOne) {
-  const fs::path directory = freshRunDirectory("play-thousand");
+TEST_F(PlayHeadless, AThousandGamesInARowTakeNoMoreMemoryThanOne) {
+  const fs::path directory = runDirectory("play-thousand");
   std::string thousand;
   for (int game = 1; game < 1000; ++game) thousand += "1 <space> <left> <esc> j x ";
   // The one game's script is padded to the same length: the runner holds the script it reads.
