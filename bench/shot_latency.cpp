@@ -212,21 +212,27 @@ int main(int argc, char** argv) {
   shoot(songHost, dataDir, "Song.wav");
   printBoundaries("Song.wav", songHost);
 
+  // Peak memory only grows: a sound ten times as long must not raise it again.
   const fs::path longDir = fs::temp_directory_path() / "kopflos-bench-long-sound";
   fs::create_directories(longDir);
-  writeLongSound(longDir / "long.wav", 600);
-  const long before = peakResidentKib();
-  VirtualHost longHost;
-  longHost.keySeconds = 0;
-  shoot(longHost, longDir, "long.wav");
-  size_t largestBlock = 0;
-  for (const auto& chunk : longHost.chunks)
-    largestBlock = std::max(largestBlock, chunk.lengthBytes);
-  std::printf(
-      "Memory during a 10-minute sound (%.1f MB of samples, virtual clock):\n"
-      "  largest block handed over %zu bytes; peak resident set grew by %ld KiB\n",
-      fs::file_size(longDir / "long.wav") / 1e6, largestBlock, peakResidentKib() - before);
-  printBoundaries("long.wav", longHost);
+  std::printf("Memory during long sounds (virtual clock):\n");
+  for (int minutes : {1, 10}) {
+    writeLongSound(longDir / "long.wav", minutes * 60);
+    const long before = peakResidentKib();
+    VirtualHost longHost;
+    longHost.keySeconds = 0;
+    shoot(longHost, longDir, "long.wav");
+    size_t largestBlock = 0;
+    for (const auto& chunk : longHost.chunks) {
+      largestBlock = std::max(largestBlock, chunk.lengthBytes);
+    }
+    std::printf(
+        "  %d min (%.1f MB of samples): largest block handed over %zu bytes, peak resident "
+        "set grew by %ld KiB\n",
+        minutes, fs::file_size(longDir / "long.wav") / 1e6, largestBlock,
+        peakResidentKib() - before);
+    printBoundaries("blocks", longHost);
+  }
   fs::remove_all(longDir);
   return 0;
 }

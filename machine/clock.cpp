@@ -17,7 +17,11 @@ int64_t Clock::ticksAt(double hostSeconds) const {
 }
 
 double Clock::hostTimeOfTick(int64_t ticks) const {
-  return static_cast<double>(ticks - startTick_) / ticksPerSecond;
+  double seconds = static_cast<double>(ticks - startTick_) / ticksPerSecond;
+  // The division may land a hair before the tick; a host that waits exactly until this time
+  // must find the tick begun, or a wait for the next tick would never end.
+  while (ticksAt(seconds) < ticks) seconds = std::nextafter(seconds, HUGE_VAL);
+  return seconds;
 }
 
 int64_t Clock::tickOfDay(int64_t ticks) const { return ticks % ticksPerDay; }

@@ -19,7 +19,9 @@ class DmaDevice {
   virtual void catchUp() = 0;
 };
 
-// Both controllers and the page registers, claimed at 00h-0Fh, 81h-8Fh and C0h-DFh.
+// Both controllers and the page registers, claimed at 00h-0Fh, 81h-8Fh and C0h-DFh. The second
+// controller moves bytes at the byte address and count it is given, as the first does (an AT's
+// counts words there), and channel 4 is a channel like the others, not the cascade.
 class DmaController : public PortDevice {
  public:
   static constexpr uint16_t firstControllerPorts = 0x00;
@@ -58,6 +60,7 @@ class DmaController : public PortDevice {
   bool masked(int channel) const;
 
  private:
+  // One channel's registers: the base values reload the current ones at auto-init.
   struct Channel {
     uint16_t baseAddress = 0;
     uint16_t address = 0;
@@ -76,12 +79,16 @@ class DmaController : public PortDevice {
 
   // The chip and the register number (0-15) a port reaches.
   Chip& chipOf(uint16_t port, int& reg);
+  // Carries out a write to register `reg` of `chip`.
   void writeRegister(Chip& chip, int reg, uint8_t value);
+  // The byte register `reg` of `chip` answers; a status read clears the terminal-count bits.
   uint8_t readRegister(Chip& chip, int reg);
   // Writes or reads one byte of a 16-bit register through the flip-flop.
   static void writeHalf(Chip& chip, uint16_t& value, uint8_t byte);
   static uint8_t readHalf(Chip& chip, uint16_t value);
+  // The registers of channel 0-7.
   const Channel& channelAt(int channel) const { return chips_[channel / 4].channels[channel % 4]; }
+  // The page register (address bits 16-23) of channel 0-7.
   uint8_t page(int channel) const;
 
   Memory& memory_;

@@ -48,7 +48,9 @@ class Machine {
   Keyboard& keyboard() { return keyboard_; }
   const Clock& clock() const { return clock_; }
   const CardSettings& card() const { return config_.card; }
+  // The two DMA controllers with their page registers.
   DmaController& dma() { return dma_; }
+  // The primary interrupt controller.
   Pic& pic() { return pic_; }
   // The sound card, none when the machine has no card.
   SoundBlaster* soundBlaster() { return soundBlaster_ ? &*soundBlaster_ : nullptr; }

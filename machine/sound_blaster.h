@@ -57,10 +57,15 @@ class SoundBlaster : public PortDevice, public DmaDevice {
     double bytesPerSecond = 1;
   };
 
+  // Takes a byte written to the command port: a command or the next of its arguments.
   void command(uint8_t value);
+  // Carries out the command whose arguments have all come.
   void runCommand();
+  // What the reset line does: the block stopped, the speaker off, no data waiting.
   void resetDsp();
+  // The mixer's registers as after power-on or a write to register 0.
   void resetMixer();
+  // Switches the speaker, telling the host when it changes.
   void setSpeaker(bool on);
   // Starts a single-cycle block of `lengthBytes`.
   void startBlock(uint32_t lengthBytes, bool highSpeed);

@@ -33,6 +33,8 @@ bool parseCard(const std::string& text, int& port, int& dma) {
   const long parsedDma = std::strtol(dmaText, &end, 10);
   if (end == dmaText || *end != '\0') return false;
   if (parsedPort < 0x100 || parsedPort > 0xFF0 || parsedDma < 0 || parsedDma > 7) return false;
+  // The card's sixteen ports must not lie on the VGA's (3C0h to 3DFh).
+  if (parsedPort + 0xF >= 0x3C0 && parsedPort <= 0x3DF) return false;
   port = static_cast<int>(parsedPort);
   dma = static_cast<int>(parsedDma);
   return true;
@@ -80,7 +82,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     } else if (word == "--card") {
       if (!value(text)) break;
       if (!parseCard(text, options.cardPort, options.cardDma)) {
-        parsed.error = "--card wants PORT,DMA (hexadecimal port, channel 0-7), not '" + text + "'";
+        parsed.error = "--card wants PORT,DMA (a hexadecimal port 100-FF0 off the VGA's 3C0-3DF, a channel 0-7), not '" + text + "'";
         break;
       }
       options.cardPresent = true;

@@ -27,6 +27,8 @@ TEST(Options, ReadsEveryOption) {
 }
 
 TEST(Options, MistakesGiveOneLine) {
+  const std::string cardError =
+      "--card wants PORT,DMA (a hexadecimal port 100-FF0 off the VGA's 3C0-3DF, a channel 0-7), not ";
   const struct {
     std::vector<std::string> arguments;
     std::string error;
@@ -35,8 +37,10 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--headless", "--script"}, "option --script needs a value"},
       {{"--clock", "25:00:00"}, "--clock wants HH:MM:SS.ss, not '25:00:00'"},
       {{"--clock", "12:00:00x"}, "--clock wants HH:MM:SS.ss, not '12:00:00x'"},
-      {{"--card", "220"}, "--card wants PORT,DMA (hexadecimal port, channel 0-7), not '220'"},
-      {{"--card", "220,8"}, "--card wants PORT,DMA (hexadecimal port, channel 0-7), not '220,8'"},
+      {{"--card", "220"}, cardError + "'220'"},
+      {{"--card", "220,8"}, cardError + "'220,8'"},
+      {{"--card", "3c0,1"}, cardError + "'3c0,1'"},
+      {{"--card", "3b8,1"}, cardError + "'3b8,1'"},
       {{"--script", "s.txt"}, "--script, --shots, --transcript, --audio and --ports need --headless"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error);

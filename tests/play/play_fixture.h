@@ -50,7 +50,9 @@ class KeyFeedHost : public host::Host {
       nowSeconds += 1e-3;
       return;
     }
-    nowSeconds = std::isinf(untilSeconds) ? nowSeconds + 1e-3 : std::max(nowSeconds, untilSeconds);
+    // Every wait lets a little time pass, so that a loop of polls always gets somewhere.
+    const double target = std::isinf(untilSeconds) ? nowSeconds + 1e-3 : untilSeconds;
+    nowSeconds = std::max(nowSeconds + 1e-6, target);
   }
 
   void takeInput(host::Input& into) override {

@@ -13,6 +13,7 @@
 
 namespace testing_support {
 
+// Plays each queued chunk at its rate after the one before, as a sound device would.
 class PlayingHost : public ScriptedHost {
  public:
   // One queueAudio call.

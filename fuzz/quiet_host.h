@@ -1,0 +1,23 @@
+// A host for the fuzz targets: a clock that stands still, no input, and nothing shown or heard.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "host/host.h"
+
+namespace fuzz_support {
+
+// Parsers of files and settings never wait; a wait here means one would hang the real program.
+class QuietHost : public host::Host {
+ public:
+  double now() override { return 0.0; }
+  // Ends the run through Stop, which no target catches, so the wait shows as a finding.
+  void wait(double, host::Wait) override { throw host::Stop{3, "a parser waited"}; }
+  void takeInput(host::Input& into) override { into = host::Input{}; }
+  void present(const host::Frame&) override {}
+  void queueAudio(std::span<const uint8_t>, int, int) override {}
+  uint64_t audioBytesPlayed() override { return 0; }
+};
+
+}  // namespace fuzz_support
