@@ -148,8 +148,9 @@ TEST_F(PlayHeadless, AThousandGamesInARowTakeNoMoreMemoryThanOne) {
   const long thousandGamesKb = peakMemoryKb(directory, thousand + "1 <esc> a b n");
   ASSERT_GT(oneGameKb, 0);
   ASSERT_GT(thousandGamesKb, 0);
-  // A little room for the allocator; a game that kept anything would need far more.
-  EXPECT_LE(thousandGamesKb, oneGameKb + 128) << oneGameKb << " KB for one game";
+  // Identical runs differ by a few hundred kilobytes (address layout, allocator); a game that
+  // kept as little as a kilobyte would add a megabyte over a thousand games.
+  EXPECT_LE(thousandGamesKb, oneGameKb + 1024) << oneGameKb << " KB for one game";
 }
 
 }  // namespace

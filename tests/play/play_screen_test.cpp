@@ -98,7 +98,7 @@ TEST_F(PlayScreen, FigureSpritesHoldTheirDrawings) {
 TEST_F(PlayScreen, EveryBuildGivesTheSameSprites) {
   buildSprites();
   const GameState first = gameState;
-  // Leftovers of a game on the screen do not reach the sprites: each is drawn on a clear screen.
+  // The next game builds them on its own cleared screen, over whatever the last game drew.
   fillBox(0, 0, 639, 479, 12);
   clearScreen();
   buildSprites();
