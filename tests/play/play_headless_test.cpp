@@ -140,6 +140,9 @@ long peakMemoryKb(const fs::path& directory, const std::string& script) {
 }
 
 TEST_F(PlayHeadless, AThousandGamesInARowTakeNoMoreMemoryThanOne) {
+  if (KOPFLOS_SANITIZED) {
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back, so peak memory says nothing here";
+  }
   const fs::path directory = runDirectory("play-thousand");
   std::string thousand;
   for (int game = 1; game < 1000; ++game) thousand += "1 <space> <left> <esc> j x ";
