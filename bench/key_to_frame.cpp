@@ -5,15 +5,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/game_state.h"
+#include "game/main_program.h"
 #include "game/play_loop.h"
-#include "game/play_screen.h"
 #include "host/pc_keys.h"
 #include "host/sdl/sdl_host.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
-#include "platform/screen.h"
 
 namespace {
 
@@ -74,12 +72,7 @@ int main() {
   machine::Machine machine(timing, machine::MachineConfig{});
   attachMachine(machine);
   try {
-    setScreenMode(12);
-    clearScreen();
-    buildSprites();
-    drawHud();
-    drawStreetScene();
-    gameState.targetAge = 0;
+    setUpPlayScreen();
     playLoop();
   } catch (const host::Stop&) {
   } catch (const ProgramEnd&) {

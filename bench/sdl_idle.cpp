@@ -6,14 +6,12 @@
 #include <cstdlib>
 #include <functional>
 
-#include "game/game_state.h"
+#include "game/main_program.h"
 #include "game/play_loop.h"
-#include "game/play_screen.h"
 #include "host/sdl/sdl_host.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
-#include "platform/screen.h"
 #include "screens/menu.h"
 
 namespace {
@@ -93,12 +91,7 @@ int main(int argc, char** argv) {
     host::SdlHost sdl("kopflos idle benchmark");
     measure(sdl, "chooser", durationSeconds, [] { runMenu(); });
     measure(sdl, "play loop", durationSeconds, [] {
-      setScreenMode(12);
-      clearScreen();
-      buildSprites();
-      drawHud();
-      drawStreetScene();
-      gameState.targetAge = 0;
+      setUpPlayScreen();
       playLoop();
     });
   } catch (const std::exception& error) {

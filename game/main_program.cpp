@@ -32,16 +32,20 @@ void startUp() {
   sleepSeconds(3);
 }
 
-void newGame() {
-  runMenu();
-  gameState.energy = 100;
-  gameState.score = 0;
+void setUpPlayScreen() {
   setScreenMode(12);
   clearScreen();
   buildSprites();
   drawHud();
   drawStreetScene();
   gameState.targetAge = 0;
+}
+
+void newGame() {
+  runMenu();
+  gameState.energy = 100;
+  gameState.score = 0;
+  setUpPlayScreen();
   try {
     playLoop();
   } catch (const GameOver&) {
