@@ -1,0 +1,43 @@
+// The installed game: executable, data and desktop entry where a desktop user expects them, and
+// a program that runs from any directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Install, PutsTheGameWhereADesktopExpectsItAndItRunsFromAnywhere) {
+  const fs::path prefix =
+      fs::temp_directory_path() / ("kopflos-install-" + std::to_string(getpid()));
+  fs::remove_all(prefix);
+  const std::string install = std::string("cmake --install '") + KOPFLOS_BUILD_DIR +
+                              "' --prefix '" + prefix.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0);
+  EXPECT_TRUE(fs::exists(prefix / "bin" / "kopflos"));
+  EXPECT_TRUE(fs::exists(prefix / "share" / "applications" / "kopflos.desktop"));
+  for (const char* file :
+       {"dat1.pcx", "chooser.pcx", "Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
+    EXPECT_TRUE(fs::exists(prefix / "share" / "kopflos" / file)) << file;
+  }
+  // From an unrelated directory, with no --data: the game finds its data and plays to the end.
+  const fs::path elsewhere = prefix / "elsewhere";
+  fs::create_directories(elsewhere);
+  std::ofstream(elsewhere / "script.txt") << "1 <esc> x y n";
+  const std::string run = "cd '" + elsewhere.string() + "' && '" +
+                          (prefix / "bin" / "kopflos").string() +
+                          "' --headless --script script.txt --transcript t.txt 2>/dev/null";
+  EXPECT_EQ(std::system(run.c_str()), 0);
+  std::ifstream transcript(elsewhere / "t.txt");
+  const std::string text((std::istreambuf_iterator<char>(transcript)), {});
+  EXPECT_NE(text.find("Nochmal spielen (j/n)?"), std::string::npos);
+  // Nothing was created beside the installed data (every file it opened was there).
+  EXPECT_EQ(std::distance(fs::directory_iterator(prefix / "share" / "kopflos"), {}), 6);
+  fs::remove_all(prefix);
+}
+
+}  // namespace
