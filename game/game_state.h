@@ -7,13 +7,13 @@
 
 // The game's shared values; every number is a single-precision float, as the game computes them.
 struct GameState {
-  float crossX = 0;          // crosshair reference x; its image's top left is (crossX - 16, crossY - 2)
-  float crossY = 0;          // crosshair reference y
-  float targetX = 0;         // top left of the current figure's image
+  float crossX = 0;   // crosshair reference x; its image's top left is (crossX - 16, crossY - 2)
+  float crossY = 0;   // crosshair reference y
+  float targetX = 0;  // top left of the current figure's image
   float targetY = 0;
-  float targetKind = 0;      // 1 sheep, 2 and 3 persons, 4 an empty spell
-  float targetAge = 0;       // passes since the figure was placed; 0: a new one is due
-  float frameRoll = 0;       // drawn every pass, 1 to 6450
+  float targetKind = 0;  // 1 sheep, 2 and 3 persons, 4 an empty spell
+  float targetAge = 0;   // passes since the figure was placed; 0: a new one is due
+  float frameRoll = 0;   // drawn every pass, 1 to 6450
   float score = 0;
   float energy = 0;          // percent
   float returnFireRoll = 0;  // 1 to 3

@@ -35,10 +35,10 @@ struct Input {
 struct Frame {
   int width = 0;
   int height = 0;
-  int mode = 0;                          // 0x12 or 0x13
-  std::span<const uint8_t> pixels;       // width * height colour numbers
-  std::span<const uint8_t> paletteRgb;   // 256 * 3 bytes, 0..255, the colour each number shows
-  int colourCount = 0;                   // 16 in mode 12h, 256 in mode 13h
+  int mode = 0;                         // 0x12 or 0x13
+  std::span<const uint8_t> pixels;      // width * height colour numbers
+  std::span<const uint8_t> paletteRgb;  // 256 * 3 bytes, 0..255, the colour each number shows
+  int colourCount = 0;                  // 16 in mode 12h, 256 in mode 13h
 };
 
 // Thrown by a host to end the run: the window was closed, a script ran out or was bad.

@@ -24,11 +24,13 @@ double Clock::hostTimeOfTick(int64_t ticks) const {
   return seconds;
 }
 
-int64_t Clock::tickOfDay(int64_t ticks) const { return ticks % ticksPerDay; }
+int64_t Clock::tickOfDay(int64_t ticks) const {
+  return ticks % ticksPerDay;
+}
 
 double Clock::secondsSinceMidnight(int64_t ticks) const {
-  const auto hundredths =
-      static_cast<int64_t>(std::floor(static_cast<double>(tickOfDay(ticks)) * 100.0 / ticksPerSecond));
+  const auto hundredths = static_cast<int64_t>(
+      std::floor(static_cast<double>(tickOfDay(ticks)) * 100.0 / ticksPerSecond));
   return static_cast<double>(hundredths) / 100.0;
 }
 

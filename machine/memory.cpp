@@ -36,9 +36,13 @@ void Memory::write(uint16_t segment, uint16_t offset, uint8_t value) {
   bytes_[physical(segment, offset)] = value;
 }
 
-uint8_t Memory::readPhysical(uint32_t address) const { return bytes_[address % sizeBytes]; }
+uint8_t Memory::readPhysical(uint32_t address) const {
+  return bytes_[address % sizeBytes];
+}
 
-void Memory::writePhysical(uint32_t address, uint8_t value) { bytes_[address % sizeBytes] = value; }
+void Memory::writePhysical(uint32_t address, uint8_t value) {
+  bytes_[address % sizeBytes] = value;
+}
 
 uint16_t Memory::readWord(uint16_t segment, uint16_t offset) const {
   return static_cast<uint16_t>(read(segment, offset) |

@@ -1,4 +1,5 @@
-// The PC's 1 MiB of real-mode memory, with the BIOS data area and buffers the DMA controller can reach.
+// The PC's 1 MiB of real-mode memory, with the BIOS data area and buffers the DMA controller can
+// reach.
 #pragma once
 
 #include <cstdint>

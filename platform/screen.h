@@ -12,7 +12,13 @@ struct ImageBlock {
 };
 
 // How putImage combines a block with the screen.
-enum class PutAction : uint8_t { orWith = 0, andWith = 1, invertedCopy = 2, copy = 3, exclusiveOr = 4 };
+enum class PutAction : uint8_t {
+  orWith = 0,
+  andWith = 1,
+  invertedCopy = 2,
+  copy = 3,
+  exclusiveOr = 4
+};
 
 // Switches to mode 12 (640x480, 16 colours) or 13 (320x200, 256 colours); the current mode is kept.
 void setScreenMode(int mode);

@@ -82,7 +82,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     } else if (word == "--card") {
       if (!value(text)) break;
       if (!parseCard(text, options.cardPort, options.cardDma)) {
-        parsed.error = "--card wants PORT,DMA (a hexadecimal port 100-FF0 off the VGA's 3C0-3DF, a channel 0-7), not '" + text + "'";
+        parsed.error =
+            "--card wants PORT,DMA (a hexadecimal port 100-FF0 off the VGA's 3C0-3DF, a channel "
+            "0-7), not '" +
+            text + "'";
         break;
       }
       options.cardPresent = true;

@@ -1,4 +1,5 @@
-// The command line of kopflos: the machine's and the host's options (the program itself takes none).
+// The command line of kopflos: the machine's and the host's options (the program itself takes
+// none).
 #pragma once
 
 #include <optional>
@@ -9,7 +10,7 @@
 struct Options {
   bool help = false;
   bool headless = false;
-  std::string script;      // key script file, or "-" for standard input
+  std::string script;  // key script file, or "-" for standard input
   std::string shotsDir;
   std::string transcriptFile;
   std::string audioDir;

@@ -42,7 +42,8 @@ double localTimeOfDaySeconds() {
   std::tm local{};
   localtime_r(&seconds, &local);
   const auto fraction = std::chrono::duration<double>(now.time_since_epoch()).count();
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (fraction - std::floor(fraction));
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         (fraction - std::floor(fraction));
 }
 
 std::vector<std::string> hostEnvironment() {

@@ -93,7 +93,7 @@ class HeadlessHost : public Host {
   bool scriptUsedUp_ = false;      // the script gave its last word
   std::optional<double> outOfWordsSinceSeconds_;  // the first input wait with no word left
   static constexpr double outOfWordsGraceSeconds = 1.0;
-  std::vector<TimedKey> keys_;     // typed and held keys not yet handed over, in time order
+  std::vector<TimedKey> keys_;  // typed and held keys not yet handed over, in time order
   int nextKeyId_ = 1;
   ShotFrame lastFrame_;
   std::string shotsDir_;

@@ -53,7 +53,9 @@ class Script {
 
   // The next word of a script parsed at once, without taking it; none for one read lazily (its
   // reader is asked for a word only when the word is needed).
-  const ScriptWord* peekParsed() const { return lazyInput_ || parsed_.empty() ? nullptr : &parsed_.front(); }
+  const ScriptWord* peekParsed() const {
+    return lazyInput_ || parsed_.empty() ? nullptr : &parsed_.front();
+  }
 
  private:
   std::deque<ScriptWord> parsed_;

@@ -1,7 +1,7 @@
 // The command line: every option, and one clear line for each mistake.
-#include <gtest/gtest.h>
-
 #include "app/lib/options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,7 +28,8 @@ TEST(Options, ReadsEveryOption) {
 
 TEST(Options, MistakesGiveOneLine) {
   const std::string cardError =
-      "--card wants PORT,DMA (a hexadecimal port 100-FF0 off the VGA's 3C0-3DF, a channel 0-7), not ";
+      "--card wants PORT,DMA (a hexadecimal port 100-FF0 off the VGA's 3C0-3DF, a channel 0-7), "
+      "not ";
   const struct {
     std::vector<std::string> arguments;
     std::string error;
@@ -41,7 +42,8 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--card", "220,8"}, cardError + "'220,8'"},
       {{"--card", "3c0,1"}, cardError + "'3c0,1'"},
       {{"--card", "3b8,1"}, cardError + "'3b8,1'"},
-      {{"--script", "s.txt"}, "--script, --shots, --transcript, --audio and --ports need --headless"},
+      {{"--script", "s.txt"},
+       "--script, --shots, --transcript, --audio and --ports need --headless"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error);
 }

@@ -1,7 +1,7 @@
 // The VGA's DAC ports, the standard palettes and the pixel memory of both modes.
-#include <gtest/gtest.h>
-
 #include "machine/vga.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -51,7 +51,8 @@ inline IndexedImage readIndexedPng(const std::string& path) {
     int count = 0;
     if (png_get_PLTE(png, info, &colours, &count)) {
       for (int i = 0; i < count; ++i) {
-        image.palette.insert(image.palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
+        image.palette.insert(image.palette.end(),
+                             {colours[i].red, colours[i].green, colours[i].blue});
       }
     }
   }
