@@ -43,7 +43,7 @@ int main() {
   const Session sessions[] = {
       {"start to play screen and out through Esc", "1 <esc> x y n"},
       {"story, controls, credits, two games, shots",
-       "a 2 x y 3 1 <right> <space> <esc> j wait:0.5 1 <left> <space> <space> <esc> x y n"},
+       "a 2 x y 3 1 <right> <space> <esc> j z 1 <left> <space> <space> <esc> x y n"},
   };
   constexpr int runs = 15;
   for (const Session& session : sessions) {
@@ -52,6 +52,16 @@ int main() {
     std::sort(seconds.begin(), seconds.end());
     std::printf("%-45s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", session.name,
                 seconds[runs / 2] * 1000, seconds.front() * 1000, seconds.back() * 1000, runs);
+  }
+  // A thousand games in one run: the time a game takes stays the same however many came before.
+  for (const int games : {10, 100, 1000}) {
+    std::string script;
+    for (int game = 1; game < games; ++game) script += "1 <space> <left> <esc> j x ";
+    script += "1 <esc> x y n";
+    const Session session{"games in a row", script.c_str()};
+    const double seconds = runOnce(directory, session);
+    std::printf("%4d games in one run: %7.1f ms, %.3f ms a game\n", games, seconds * 1000,
+                seconds * 1000 / games);
   }
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);

@@ -40,7 +40,7 @@ TEST(HeadlessRunner, AWholeGameEndsAtThePromptWithStatusZero) {
 }
 
 TEST(HeadlessRunner, EveryRunOfAScriptIsTheSame) {
-  const std::string script = "1 <right> <right> <space> <esc> j wait:0.5 1 shot:second <esc> x y n";
+  const std::string script = "1 <right> <right> <space> <esc> j z 1 shot:second <esc> x y n";
   const auto first = runHeadless(freshRunDirectory("same-1"), script);
   const auto second = runHeadless(freshRunDirectory("same-2"), script);
   EXPECT_EQ(first.exitStatus, 0) << first.standardError;

@@ -57,6 +57,10 @@ inline fs::path freshRunDirectory(const std::string& name) {
   return directory;
 }
 
+// How long a headless run may take before it is stopped: a run that hangs then fails its test
+// with exit status 124 (the status of `timeout`) instead of holding up the whole suite.
+inline constexpr int headlessTimeoutSeconds = 60;
+
 // Runs `kopflos --headless` on `script` in `directory` with the given extra options and
 // environment assignments (e.g. "BLASTER=A220 D1"; "-BLASTER" unsets it).
 inline HeadlessRun runHeadless(const fs::path& directory, const std::string& script,
@@ -65,7 +69,7 @@ inline HeadlessRun runHeadless(const fs::path& directory, const std::string& scr
   HeadlessRun run;
   run.directory = directory;
   std::ofstream(directory / "script.txt") << script;
-  std::string command = "env";
+  std::string command = "timeout -k 5 " + std::to_string(headlessTimeoutSeconds) + " env";
   for (const std::string& entry : environment) {
     command += entry[0] == '-' ? " -u '" + entry.substr(1) + "'" : " '" + entry + "'";
   }

@@ -1,0 +1,163 @@
+// The window host on a machine without an audio device (SDL's dummy drivers): the program plays
+// its sounds silently, says so once on standard error, and ends cleanly when its window is
+// closed (SDL turns SIGTERM into the same quit event).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "proof/proof_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace proof_testing;
+
+// `kopflos` with its window host, started in `directory` with the dummy video and audio drivers.
+class WindowHostRun {
+ public:
+  explicit WindowHostRun(const fs::path& directory) : errorFile_(directory / "stderr.txt") {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int error = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int nothing = open("/dev/null", O_RDWR);
+      dup2(nothing, 0);
+      dup2(nothing, 1);
+      dup2(error, 2);
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      unsetenv("BLASTER");
+      execl(KOPFLOS_BINARY, KOPFLOS_BINARY, "--data", directory.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  // Never leaves the program running.
+  ~WindowHostRun() {
+    if (!finished_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  std::string standardError() const { return readFile(errorFile_); }
+
+  // Waits until standard error holds `text` or the program has ended, at most `limitSeconds`.
+  bool waitForError(const std::string& text, double limitSeconds) {
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (std::chrono::steady_clock::now() < giveUp) {
+      if (standardError().find(text) != std::string::npos) return true;
+      if (ended()) return standardError().find(text) != std::string::npos;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // Closes the window (SIGTERM) and returns the exit status; -1 if it did not end within 10 s.
+  int close() {
+    if (!ended()) kill(pid_, SIGTERM);
+    for (int i = 0; i < 200 && !ended(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return finished_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+
+  // Whether the program has ended (it is then reaped).
+  bool ended() {
+    if (!finished_ && waitpid(pid_, &status_, WNOHANG) == pid_) finished_ = true;
+    return finished_;
+  }
+
+ private:
+  fs::path errorFile_;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool finished_ = false;
+};
+
+const std::string silentNotice = "kopflos: no audio device";
+
+// The lines of `text`.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class NoAudioDevice : public ::testing::Test {
+ protected:
+  void TearDown() override { removeUnlessFailed(directory_); }
+  // Skips the test where SDL cannot open even its dummy display.
+  void skipWithoutSdl(WindowHostRun& run) {
+    if (run.ended() && run.standardError().find("cannot start SDL") != std::string::npos) {
+      GTEST_SKIP() << run.standardError();
+    }
+  }
+  fs::path directory_;
+};
+
+TEST_F(NoAudioDevice, SaysSoOnceAndEndsCleanlyWhenTheWindowIsClosedDuringTheIntro) {
+  directory_ = runDirectory("no-audio-intro");
+  WindowHostRun run(directory_);
+  const bool told = run.waitForError(silentNotice, 20);
+  skipWithoutSdl(run);
+  ASSERT_TRUE(told) << run.standardError();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // well inside the intro
+  EXPECT_FALSE(run.ended()) << run.standardError();
+  EXPECT_EQ(run.close(), 0);
+  const std::vector<std::string> lines = linesOf(run.standardError());
+  ASSERT_EQ(lines.size(), 1u) << run.standardError();
+  EXPECT_TRUE(lines[0].starts_with(silentNotice) && lines[0].ends_with("; playing silently"))
+      << lines[0];
+}
+
+TEST_F(NoAudioDevice, TheSongPlaysSilentlyToItsEndAndTheProgramGoesOn) {
+  directory_ = runDirectory("no-audio-song");
+  // A song of a fiftieth of a second, so the run gets past it soon after the intro (16 s); the
+  // missing chooser picture then ends the program at the menu with a message of its own.
+  const std::string samples(220, '\x80');
+  std::string song = "RIFF";
+  auto put32 = [&song](uint32_t value) {
+    for (int i = 0; i < 4; ++i) song += static_cast<char>(value >> (8 * i) & 0xFF);
+  };
+  auto put16 = [&song](uint16_t value) {
+    song += static_cast<char>(value & 0xFF);
+    song += static_cast<char>(value >> 8);
+  };
+  put32(36 + static_cast<uint32_t>(samples.size()));
+  song += "WAVEfmt ";
+  put32(16);
+  put16(1);  // PCM
+  put16(1);  // mono
+  put32(11025);
+  put32(11025);
+  put16(1);
+  put16(8);
+  song += "data";
+  put32(static_cast<uint32_t>(samples.size()));
+  std::ofstream(directory_ / "Song.wav", std::ios::binary | std::ios::trunc) << song + samples;
+  fs::remove(directory_ / "chooser.pcx");
+
+  WindowHostRun run(directory_);
+  const bool atTheMenu = run.waitForError("Bad record number", 60);
+  skipWithoutSdl(run);
+  ASSERT_TRUE(atTheMenu) << run.standardError();
+  // The message's screen stays until the window is closed.
+  EXPECT_FALSE(run.ended());
+  EXPECT_EQ(run.close(), 1);
+  const std::vector<std::string> lines = linesOf(run.standardError());
+  ASSERT_EQ(lines.size(), 2u) << run.standardError();
+  EXPECT_TRUE(lines[0].starts_with(silentNotice)) << lines[0];
+  EXPECT_EQ(lines[1], "kopflos: Bad record number");
+}
+
+}  // namespace
