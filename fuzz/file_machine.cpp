@@ -34,21 +34,15 @@ machine::MachineConfig configIn(const std::filesystem::path& directory) {
 }  // namespace
 
 TemporaryDirectory::TemporaryDirectory() {
-  // The file is rewritten for every input: unless TMPDIR names a place, it is kept in memory,
-  // since on a disk each rewrite of a truncated file is flushed when it is closed.
-  const char* chosen = std::getenv("TMPDIR");
+  // Under TMPDIR like any temporary file; bench/fuzz points it at memory, since the file is
+  // rewritten for every input and on a disk each rewrite is flushed when the file is closed.
   std::error_code error;
-  const std::filesystem::path candidates[] = {chosen != nullptr ? chosen : "", "/dev/shm",
-                                              std::filesystem::temp_directory_path(error)};
-  for (const std::filesystem::path& base : candidates) {
-    if (base.empty()) continue;
-    std::string pattern = (base / "kopflos-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      return;
-    }
-  }
-  failSetUp("cannot make a temporary directory");
+  std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  if (error) base = "/tmp";
+  std::string pattern = (base / "kopflos-fuzz-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    failSetUp("cannot make a directory in " + base.string());
+  path_ = pattern;
 }
 
 TemporaryDirectory::~TemporaryDirectory() {
