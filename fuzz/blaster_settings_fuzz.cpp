@@ -31,12 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto* text = reinterpret_cast<const char*>(data);
   const std::string value(text, std::find(text, text + size, '\0'));
 
-  // The environment is fixed when a machine is switched on, so each value gets its own machine.
-  fuzz_support::QuietHost host;
-  machine::MachineConfig config;
-  config.card.present = false;  // a card would add its own BLASTER entry to an empty value
-  config.environment.push_back("BLASTER=" + value);
-  machine::Machine machine(host, std::move(config));
+  // One machine for every value; only its BLASTER setting changes.
+  static fuzz_support::QuietHost host;
+  static machine::Machine machine = [] {
+    machine::MachineConfig config;
+    config.card.present = false;  // a card would add its own BLASTER entry to an empty value
+    return machine::Machine(host, std::move(config));
+  }();
+  machine.setEnvironment("BLASTER", value);
   attachMachine(machine);
   sbDmaChannel = 0;
   const int16_t result = readBlasterSettings();

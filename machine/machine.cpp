@@ -177,6 +177,18 @@ std::optional<std::string> Machine::environment(std::string_view name) const {
   return std::nullopt;
 }
 
+void Machine::setEnvironment(std::string_view name, std::string_view value) {
+  std::string entry = std::string(name) + "=" + std::string(value);
+  for (std::string& held : config_.environment) {
+    if (held.size() > name.size() && held.compare(0, name.size(), name) == 0 &&
+        held[name.size()] == '=') {
+      held = std::move(entry);
+      return;
+    }
+  }
+  config_.environment.push_back(std::move(entry));
+}
+
 void Machine::noteText(int row, int column, int colour, std::string_view cp437Text) {
   host_.textPrinted(row, column, colour, cp437Text);
 }

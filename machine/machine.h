@@ -79,6 +79,8 @@ class Machine {
 
   // The value of environment variable `name` (exact name match), if it is set.
   std::optional<std::string> environment(std::string_view name) const;
+  // Sets environment variable `name` to `value`, as the SET command of DOS does.
+  void setEnvironment(std::string_view name, std::string_view value);
   // The directory the program runs in.
   const std::filesystem::path& currentDirectory() const { return config_.currentDirectory; }
 

@@ -6,6 +6,7 @@ set -eu
 packages="g++ make cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev googletest libgtest-dev \
 console-setup-linux"
 [ "${1:-}" = "--test" ] && packages="$packages xvfb xauth"
+[ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
 
 missing=""
 for package in $packages; do

@@ -44,7 +44,10 @@ WaveHeader readWaveHeader(std::string_view fileName) {
   const int32_t bitsPerSample = readNumber(fileNumber, 2);
 
   // The format extension: its length taken as a 16-bit count; a short chunk skips nothing.
-  const auto extensionBytes = static_cast<int16_t>(formatLength - plainFormatLength);
+  // The difference is taken in unsigned arithmetic: a length near the lowest 32-bit number must
+  // wrap, not overflow.
+  const auto extensionBytes = static_cast<int16_t>(static_cast<uint16_t>(
+      static_cast<uint32_t>(formatLength) - static_cast<uint32_t>(plainFormatLength)));
   if (extensionBytes > 0) readBytes(fileNumber, extensionBytes);
 
   std::string chunkId = upperCased(readBytes(fileNumber, 4));

@@ -49,6 +49,20 @@ TEST(Environment, TheMachineAnnouncesItsCardOnlyWhenBlasterIsNotSetAtAll) {
   }
 }
 
+TEST(Environment, SetReplacesAVariableOrAddsIt) {
+  testing_support::ScriptedHost host;
+  machine::MachineConfig config;
+  config.environment = {"PATH=/bin", "BLASTER=A220 D1"};
+  machine::Machine machine(host, config);
+  attachMachine(machine);
+  machine.setEnvironment("BLASTER", "");
+  machine.setEnvironment("COMSPEC", "C:\\COMMAND.COM");
+  EXPECT_EQ(getEnvVar("BLASTER"), "");
+  EXPECT_EQ(getEnvVar("COMSPEC"), "C:\\COMMAND.COM");
+  EXPECT_EQ(getEnvVar("PATH"), "/bin");
+  detachMachine();
+}
+
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {

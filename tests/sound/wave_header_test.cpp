@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "sound_machine.h"
@@ -66,6 +67,13 @@ TEST(WaveHeader, ChunksInTheirFixedOrderWithEightBitSamplesAreValid) {
        false, 44},
       // A format chunk shorter than 16 bytes is still read as 16.
       {"a short format length", with([](WaveFile& f) { f.formatLength = 14; }), true, 44},
+      // The count is the low 16 bits of the difference: FFF0h is negative and skips nothing.
+      {"the lowest format length", with([](WaveFile& f) { f.formatLength = INT32_MIN; }), true, 44},
+      {"a format length whose low 16 bits skip two", with([](WaveFile& f) {
+         f.formatLength = 0x10012;
+         f.extension = "xy";
+       }),
+       true, 46},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);

@@ -188,7 +188,8 @@ IndexedPicture reduceToPalette(const RgbCanvas& canvas, const std::vector<Pinned
     }
   }
   std::vector<ColourCount> freeColours;
-  for (const auto& [key, count] : histogram) {
+  for (const auto& [colourKey, count] : histogram) {
+    const auto key = colourKey;  // a structured binding cannot be captured before C++20 in clang 14
     const bool isFixed = std::any_of(palette.begin(), palette.end(),
                                      [&](Level3 fixed) { return fixed.key() == key; });
     if (!isFixed) freeColours.push_back(count);
