@@ -39,6 +39,15 @@ void Vga::setPixel(int x, int y, uint8_t colour) {
   }
 }
 
+void Vga::fillColumn(int x, int top, int bottom, uint8_t colour) {
+  if (mode_ != VideoMode::vga320x200) colour &= 0x0F;
+  for (auto at = static_cast<size_t>(top * width_ + x); top <= bottom;
+       ++top, at += static_cast<size_t>(width_)) {
+    changed_ = changed_ || pixels_[at] != colour;
+    pixels_[at] = colour;
+  }
+}
+
 void Vga::fill(uint8_t colour) {
   if (mode_ != VideoMode::vga320x200) colour &= 0x0F;
   std::fill(pixels_.begin(), pixels_.end(), colour);

@@ -26,6 +26,16 @@ int64_t minorAt(int64_t t, int64_t t1, int64_t m1, int64_t mainLength, int64_t m
 // Walks the line along its main axis, only over the part of that axis the screen covers.
 void drawClippedLine(machine::Vga& vga, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                      uint8_t colour) {
+  // Upright lines (every pixel of a picture is one) are filled as a column.
+  if (x1 == x2 && y1 != y2) {
+    if (x1 < 0 || x1 >= vga.width()) return;
+    const int64_t top = std::max<int64_t>(std::min(y1, y2), 0);
+    const int64_t bottom = std::min<int64_t>(std::max(y1, y2), vga.height() - 1);
+    if (top <= bottom) {
+      vga.fillColumn(static_cast<int>(x1), static_cast<int>(top), static_cast<int>(bottom), colour);
+    }
+    return;
+  }
   const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
   int64_t t1 = xMajor ? x1 : y1;
   int64_t m1 = xMajor ? y1 : x1;
