@@ -3,8 +3,8 @@
 # Runs apt-get non-interactively, through sudo when not root; prints the command when it cannot.
 set -eu
 
-packages="g++ make cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev googletest libgtest-dev \
-console-setup-linux"
+packages="g++ make cmake pkg-config libsdl2-dev libspeexdsp-dev libpng-dev zlib1g-dev googletest \
+libgtest-dev console-setup-linux"
 [ "${1:-}" = "--test" ] && packages="$packages xvfb xauth"
 [ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/audio_playback.h"
 #include "host/headless/port_trace.h"
 #include "host/headless/script.h"
 #include "host/headless/shots.h"
 #include "host/headless/sound_capture.h"
 #include "host/headless/transcript.h"
 #include "host/host.h"
+#include "host/paced_audio.h"
 
 namespace host {
 
@@ -98,7 +98,7 @@ class HeadlessHost : public Host {
   ShotFrame lastFrame_;
   std::string shotsDir_;
   bool toldShotsSkipped_ = false;
-  AudioPlayback playback_;
+  PacedAudio playback_;
   std::unique_ptr<Transcript> transcript_;
   std::unique_ptr<PortTrace> portTrace_;
   std::unique_ptr<SoundCapture> soundCapture_;

@@ -1,131 +1,193 @@
-// Chunked 8-bit audio through SDL's audio streams, with a count of the source bytes played.
+// The continuous device stream: one resampler per run of same-rate blocks, a steady lead over
+// the device, and a held, slowly fading level wherever the program has nothing to play yet.
 #include "host/sdl/audio_feed.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 namespace host::sdl {
 namespace {
 
-// Silence in unsigned 8-bit samples.
-constexpr uint8_t sourceSilence = 0x80;
+// A lead this far below its aim means the program paused between blocks: the gap is filled by
+// holding the last input, so the device never runs dry in the middle of a sound.
+constexpr double refillBelowAimShare = 0.5;
+// The stretch corrects a stray lead over about this long, never by more than `maxStretch`, so
+// the pitch stays where the ear cannot tell.
+constexpr double correctionSeconds = 1.0;
+constexpr double maxStretch = 0.01;
+// Where the stream runs dry the last level is held this long, then let down to zero.
+constexpr double dryHoldSeconds = 0.020;
+constexpr double dryFadeSeconds = 0.050;
+// Read-out frames are dropped from the front of the buffer once this many have gathered.
+constexpr size_t compactAfterSamples = 1 << 16;
 
-// Frames of silence that push every real sample out of SDL's resampler. SDL keeps back some
-// hundred frames (more when shrinking the rate) and its flush does not always release them; any
-// surplus silence is cut off by the count of the run's sound.
-uint64_t tailPaddingFrames(int sourceRateHz, int deviceRateHz) {
-  const uint64_t rateMultiple =
-      static_cast<uint64_t>(sourceRateHz + deviceRateHz - 1) / static_cast<uint64_t>(deviceRateHz);
-  return 1024 * std::max<uint64_t>(rateMultiple, 1) + 64;
+int16_t sampleOf(uint8_t byte) {
+  return static_cast<int16_t>((byte - 128) * 256);
 }
 
 }  // namespace
 
-AudioFeed::AudioFeed(const DeviceFormat& device)
-    : device_(device),
-      deviceFrameBytes_(std::max(1, SDL_AUDIO_BITSIZE(device.format) / 8 * device.channelCount)),
-      silenceByte_(SDL_AUDIO_ISSIGNED(device.format) ? 0x00 : 0x80) {}
+AudioFeed::AudioFeed(const FeedTiming& timing) : timing_(timing) {
+  if (timing_.deviceRateHz <= 0) throw std::invalid_argument("audio device without a rate");
+}
 
-void AudioFeed::queue(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
-  if (bytes.empty()) return;
+void AudioFeed::queue(std::span<const uint8_t> bytes, int rateHz, int channelCount,
+                      double nowSeconds) {
   if (rateHz <= 0 || (channelCount != 1 && channelCount != 2)) {
     throw std::invalid_argument("audio chunk with rate " + std::to_string(rateHz) + " Hz and " +
                                 std::to_string(channelCount) + " channels");
   }
-  const bool joinsLastRun = !runs_.empty() && !runs_.back().ended &&
-                            runs_.back().rateHz == rateHz &&
-                            runs_.back().channelCount == channelCount;
-  if (!joinsLastRun) {
-    if (!runs_.empty() && !runs_.back().ended) endLastRun();
-    AudioStreamHandle stream(
-        SDL_NewAudioStream(AUDIO_U8, static_cast<Uint8>(channelCount), rateHz, device_.format,
-                           static_cast<Uint8>(device_.channelCount), device_.rateHz));
-    if (!stream) throw std::runtime_error(std::string("audio conversion: ") + SDL_GetError());
-    Run& run = runs_.emplace_back();
-    run.stream = std::move(stream);
-    run.rateHz = rateHz;
-    run.channelCount = channelCount;
-  }
-  Run& run = runs_.back();
-  run.sourceBytesPut += bytes.size();
-  sourceBytesQueued_ += bytes.size();
-  // Streams take whole frames only, so a stereo left byte waits for its right one.
-  if (!run.partialFrame.empty()) {
-    run.partialFrame.push_back(bytes.front());
-    SDL_AudioStreamPut(run.stream.get(), run.partialFrame.data(), 2);
-    run.partialFrame.clear();
-    bytes = bytes.subspan(1);
-  }
-  const size_t wholeBytes = bytes.size() - bytes.size() % static_cast<size_t>(channelCount);
-  if (wholeBytes > 0) {
-    SDL_AudioStreamPut(run.stream.get(), bytes.data(), static_cast<int>(wholeBytes));
-  }
-  if (wholeBytes < bytes.size()) run.partialFrame.push_back(bytes.back());
-}
+  if (bytes.empty()) return;
+  if (run_ && run_->rateHz != rateHz) drainRun();
+  const bool freshRun = !run_;
+  const double leadBefore = leadSeconds(nowSeconds);
+  if (freshRun) startRun(rateHz, channelCount);
+  Run& run = *run_;
+  if (run.channelCount != channelCount) run.partialLeft.reset();
+  run.channelCount = channelCount;
 
-void AudioFeed::endLastRun() {
-  Run& run = runs_.back();
-  run.ended = true;
-  run.partialFrame.clear();
-  const uint64_t sourceFrames = run.sourceBytesPut / static_cast<uint64_t>(run.channelCount);
-  const uint64_t deviceFrames = (sourceFrames * static_cast<uint64_t>(device_.rateHz) +
-                                 static_cast<uint64_t>(run.rateHz) / 2) /
-                                static_cast<uint64_t>(run.rateHz);
-  run.deviceBytesOfSound = deviceFrames * static_cast<uint64_t>(deviceFrameBytes_);
-  const std::vector<uint8_t> silence(
-      tailPaddingFrames(run.rateHz, device_.rateHz) * static_cast<uint64_t>(run.channelCount),
-      sourceSilence);
-  SDL_AudioStreamPut(run.stream.get(), silence.data(), static_cast<int>(silence.size()));
-  SDL_AudioStreamFlush(run.stream.get());
-}
-
-size_t AudioFeed::takeFromFront(std::span<uint8_t> out) {
-  Run& front = runs_.front();
-  uint64_t wantBytes = out.size() - out.size() % static_cast<size_t>(deviceFrameBytes_);
-  if (front.ended) {
-    wantBytes = std::min(wantBytes, front.deviceBytesOfSound -
-                                        std::min(front.deviceBytesOfSound, front.deviceBytesTaken));
+  std::vector<int16_t> input;
+  input.reserve(bytes.size() * 2 + 2);
+  if (channelCount == 1) {
+    for (const uint8_t byte : bytes) input.insert(input.end(), 2, sampleOf(byte));
+  } else {
+    // A stereo left byte at the end of one chunk pairs with the right byte starting the next.
+    size_t at = 0;
+    if (run.partialLeft) {
+      input.push_back(sampleOf(*run.partialLeft));
+      input.push_back(sampleOf(bytes[0]));
+      run.partialLeft.reset();
+      at = 1;
+    }
+    for (; at + 1 < bytes.size(); at += 2) {
+      input.push_back(sampleOf(bytes[at]));
+      input.push_back(sampleOf(bytes[at + 1]));
+    }
+    if (at < bytes.size()) run.partialLeft = bytes[at];
   }
-  if (wantBytes == 0) return 0;
-  const int got = SDL_AudioStreamGet(front.stream.get(), out.data(), static_cast<int>(wantBytes));
-  if (got <= 0) return 0;
-  front.deviceBytesTaken += static_cast<uint64_t>(got);
-  return static_cast<size_t>(got);
-}
+  if (input.empty()) return;
 
-void AudioFeed::fill(std::span<uint8_t> out) {
-  size_t filled = 0;
-  while (filled < out.size() && !runs_.empty()) {
-    filled += takeFromFront(out.subspan(filled));
-    if (filled >= out.size()) break;
-    Run& front = runs_.front();
-    if (front.ended) {
-      // Its sound is all out (the rest of the stream is padding): every byte of it is played.
-      sourceBytesOfFinishedRuns_ += front.sourceBytesPut;
-      runs_.pop_front();
-    } else {
-      // The last run ran dry: nothing follows in time, so let its tail out now.
-      endLastRun();
+  if (!freshRun) {
+    if (leadBefore < timing_.leadSeconds * refillBelowAimShare) {
+      holdInput(static_cast<size_t>((timing_.leadSeconds - leadBefore) * rateHz));
+    }
+    steer(nowSeconds);
+  }
+  converted_.clear();
+  run.resampler->process(input, converted_);
+  run.lastInput = {input[input.size() - 2], input[input.size() - 1]};
+  if (freshRun && converted_.size() >= 2) {
+    // A new run begins a lead ahead of the device, reached by a ramp from the level it hears now.
+    const double missingSeconds = timing_.leadSeconds - leadBefore;
+    const auto rampFrames =
+        static_cast<size_t>(std::max(0.0, missingSeconds) * timing_.deviceRateHz);
+    std::array<int, 2> from = heldLevel_;
+    if (waitingFrames() > 0) {
+      from = {stream_[stream_.size() - 2], stream_[stream_.size() - 1]};
+    } else if (dry_) {
+      from = {dryLevel(0), dryLevel(1)};
+    }
+    for (size_t frame = 0; frame < rampFrames; ++frame) {
+      const double share = static_cast<double>(frame + 1) / static_cast<double>(rampFrames + 1);
+      for (int side = 0; side < 2; ++side) {
+        const double level = from[side] + (converted_[side] - from[side]) * share;
+        stream_.push_back(static_cast<int16_t>(std::lround(level)));
+      }
     }
   }
-  std::memset(out.data() + filled, silenceByte_, out.size() - filled);
+  stream_.insert(stream_.end(), converted_.begin(), converted_.end());
 }
 
-uint64_t AudioFeed::playedOf(const Run& run) const {
-  const uint64_t sourceBytesPerSecond =
-      static_cast<uint64_t>(run.rateHz) * static_cast<uint64_t>(run.channelCount);
-  const uint64_t deviceBytesPerSecond =
-      static_cast<uint64_t>(device_.rateHz) * static_cast<uint64_t>(deviceFrameBytes_);
-  const uint64_t proportional = run.deviceBytesTaken * sourceBytesPerSecond / deviceBytesPerSecond;
-  return std::min(proportional, run.sourceBytesPut);
+void AudioFeed::startRun(int rateHz, int channelCount) {
+  run_.emplace();
+  run_->resampler = std::make_unique<Resampler>(rateHz, timing_.deviceRateHz);
+  run_->rateHz = rateHz;
+  run_->channelCount = channelCount;
+  stretch_ = 0;
 }
 
-uint64_t AudioFeed::sourceBytesPlayed() const {
-  uint64_t played = sourceBytesOfFinishedRuns_;
-  for (const Run& run : runs_) played += playedOf(run);
-  return played;
+void AudioFeed::holdInput(size_t frameCount) {
+  if (frameCount == 0) return;
+  std::vector<int16_t> held(frameCount * 2);
+  for (size_t frame = 0; frame < frameCount; ++frame) {
+    held[frame * 2] = run_->lastInput[0];
+    held[frame * 2 + 1] = run_->lastInput[1];
+  }
+  converted_.clear();
+  run_->resampler->process(held, converted_);
+  stream_.insert(stream_.end(), converted_.begin(), converted_.end());
+}
+
+void AudioFeed::drainRun() {
+  // Twice the filter's delay of held input brings every real frame out.
+  holdInput(static_cast<size_t>(run_->resampler->heldBackFrames()) * 2);
+  run_.reset();
+}
+
+double AudioFeed::leadSeconds(double nowSeconds) const {
+  const double rate = timing_.deviceRateHz;
+  double frames = static_cast<double>(waitingFrames());
+  if (run_) frames += run_->resampler->heldBackFrames() * rate / run_->rateHz;
+  // The device plays its last request over the time since it asked.
+  const double playedSinceFill = std::max(0.0, nowSeconds - lastFillSeconds_) * rate;
+  frames += std::max(0.0, static_cast<double>(lastFillFrames_) - playedSinceFill);
+  return frames / rate;
+}
+
+void AudioFeed::steer(double nowSeconds) {
+  const double error = leadSeconds(nowSeconds) - timing_.leadSeconds;
+  stretch_ = std::clamp(-error / correctionSeconds, -maxStretch, maxStretch);
+  run_->resampler->setStretch(stretch_);
+}
+
+void AudioFeed::fill(std::span<int16_t> out, double nowSeconds) {
+  const size_t frames = out.size() / 2;
+  lastFillSeconds_ = nowSeconds;
+  lastFillFrames_ = frames;
+  size_t done = 0;
+  while (done < frames) {
+    if (waitingFrames() == 0) {
+      // Nothing follows in time: let the run's last frames out, then hold and fade.
+      if (run_) {
+        drainRun();
+        continue;
+      }
+      fillDry(out.subspan(done * 2, (frames - done) * 2));
+      break;
+    }
+    const size_t take = std::min(waitingFrames(), frames - done);
+    std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(readAt_), take * 2,
+                out.begin() + static_cast<std::ptrdiff_t>(done * 2));
+    readAt_ += take * 2;
+    done += take;
+    heldLevel_ = {stream_[readAt_ - 2], stream_[readAt_ - 1]};
+    dryFrames_ = 0;
+    dry_ = false;
+  }
+  if (readAt_ >= compactAfterSamples && readAt_ * 2 >= stream_.size()) {
+    stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(readAt_));
+    readAt_ = 0;
+  }
+}
+
+int AudioFeed::dryLevel(int side) const {
+  const double holdFrames = dryHoldSeconds * timing_.deviceRateHz;
+  const double fadeFrames = dryFadeSeconds * timing_.deviceRateHz;
+  const double fading = static_cast<double>(dryFrames_) - holdFrames;
+  if (fading <= 0) return heldLevel_[side];
+  if (fading >= fadeFrames) return 0;
+  return static_cast<int>(std::lround(heldLevel_[side] * (1.0 - fading / fadeFrames)));
+}
+
+void AudioFeed::fillDry(std::span<int16_t> out) {
+  dry_ = true;
+  for (size_t at = 0; at + 1 < out.size(); at += 2) {
+    out[at] = static_cast<int16_t>(dryLevel(0));
+    out[at + 1] = static_cast<int16_t>(dryLevel(1));
+    ++dryFrames_;
+  }
 }
 
 }  // namespace host::sdl

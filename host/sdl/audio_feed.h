@@ -1,71 +1,86 @@
-// Converts queued 8-bit sample chunks to the audio device's format and counts what it has taken.
+// Turns the card's 8-bit blocks into one continuous 16-bit stereo stream for the audio device.
 #pragma once
 
-#include <SDL.h>
-
+#include <array>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
-#include "host/sdl/sdl_handles.h"
+#include "host/sdl/resampler.h"
 
 namespace host::sdl {
 
-// The output side of an audio device: sample format, channels and rate.
-struct DeviceFormat {
-  SDL_AudioFormat format = AUDIO_S16SYS;
-  int channelCount = 2;
-  int rateHz = 48000;
+// How the feed keeps ahead of the device.
+struct FeedTiming {
+  int deviceRateHz = 48000;
+  double leadSeconds = 0.030;  // how far the stream runs ahead of what the device plays
 };
 
-// Feeds a device from chunks of unsigned 8-bit samples of any rate. Not thread-safe: the owner
-// serialises queue() from the program against fill() from the device's callback.
+// Feeds a device from chunks of unsigned 8-bit samples of any rate. Chunks of one rate run
+// through one resampler, so block boundaries join without a seam; the stream is kept a little
+// ahead of the device so the next block is there before the last one runs out. Where the device
+// finds nothing, it holds the last level and then lets it down gently, never dropping to zero.
+// Not thread-safe: the owner serialises queue() from the program against fill() from the device.
 class AudioFeed {
  public:
-  // Converts to `device`.
-  explicit AudioFeed(const DeviceFormat& device);
+  // Feeds a stereo 16-bit device at `timing.deviceRateHz`.
+  explicit AudioFeed(const FeedTiming& timing);
 
-  // Adds `bytes` (interleaved left/right when `channelCount` is 2) played at `rateHz`.
-  void queue(std::span<const uint8_t> bytes, int rateHz, int channelCount);
+  // Adds `bytes` (interleaved left/right when `channelCount` is 2) played at `rateHz`, queued at
+  // host time `nowSeconds`.
+  void queue(std::span<const uint8_t> bytes, int rateHz, int channelCount, double nowSeconds);
 
-  // Fills `out` with device samples, silence where nothing is queued.
-  void fill(std::span<uint8_t> out);
+  // Fills `out` (interleaved left/right) with the next frames, asked for at `nowSeconds`.
+  void fill(std::span<int16_t> out, double nowSeconds);
 
-  // How many of the queued source bytes the device has taken so far.
-  uint64_t sourceBytesPlayed() const;
+  // How far the stream now runs ahead of what the device has played, in seconds.
+  double leadSeconds(double nowSeconds) const;
 
-  // How many source bytes have been queued in all.
-  uint64_t sourceBytesQueued() const { return sourceBytesQueued_; }
+  // The stretch the stream is played with to follow the device's clock (0.001 = 0.1 % longer).
+  double stretch() const { return stretch_; }
 
  private:
-  // A run of consecutive chunks of one rate and channel count, converted by one stream so the
-  // resampler carries on smoothly from chunk to chunk. A run ends when one of another format
-  // follows or when the device finds it dry; the next chunk then starts a new run.
+  // One unbroken run of chunks at one rate, converted by one resampler.
   struct Run {
-    AudioStreamHandle stream;
+    std::unique_ptr<Resampler> resampler;
     int rateHz = 0;
     int channelCount = 0;
-    uint64_t sourceBytesPut = 0;        // all bytes queued into this run
-    uint64_t deviceBytesTaken = 0;      // converted bytes the device has taken from it
-    bool ended = false;                 // no more chunks join; its tail has been let out
-    uint64_t deviceBytesOfSound = 0;    // once ended: how many converted bytes are its sound
-    std::vector<uint8_t> partialFrame;  // a stereo left byte still waiting for its right one
+    std::array<int16_t, 2> lastInput{};  // the last frame put in, to hold the stream on
+    std::optional<uint8_t> partialLeft;  // a stereo left byte still waiting for its right one
   };
 
-  // Source bytes of `run` the device has taken, counted in proportion to converted bytes.
-  uint64_t playedOf(const Run& run) const;
-  // Closes the last run: pads it with silence so the resampler lets its last samples out.
-  void endLastRun();
-  // Moves converted bytes of the front run into `out`, never past the end of its sound.
-  size_t takeFromFront(std::span<uint8_t> out);
+  // Starts a new run at `rateHz` with a resampler of its own.
+  void startRun(int rateHz, int channelCount);
+  // Lets the resampler's held-back frames out, continued by the last level, and ends the run.
+  void drainRun();
+  // Converts `frames` of input and appends the result to the stream.
+  void convert(std::span<const int16_t> frames);
+  // Puts `frameCount` copies of the run's last input frame through the resampler.
+  void holdInput(size_t frameCount);
+  // Frames still waiting in the stream for the device.
+  size_t waitingFrames() const { return (stream_.size() - readAt_) / 2; }
+  // Sets the stretch from how far the lead has strayed from its aim.
+  void steer(double nowSeconds);
+  // The level the device hears while the stream is dry: held a moment, then fading to zero.
+  int dryLevel(int side) const;
+  // Fills `out` with the dry level where the stream has nothing for the device.
+  void fillDry(std::span<int16_t> out);
 
-  DeviceFormat device_;
-  int deviceFrameBytes_ = 4;
-  uint8_t silenceByte_ = 0;
-  std::deque<Run> runs_;
-  uint64_t sourceBytesQueued_ = 0;
-  uint64_t sourceBytesOfFinishedRuns_ = 0;
+  FeedTiming timing_;
+  std::optional<Run> run_;
+  std::vector<int16_t> stream_;  // converted frames, interleaved; read from `readAt_`
+  size_t readAt_ = 0;
+  std::vector<int16_t> converted_;  // scratch for one conversion
+  double stretch_ = 0;
+  // Where the device is: the frames of its last request, and when it asked.
+  double lastFillSeconds_ = 0;
+  size_t lastFillFrames_ = 0;
+  // The level the device heard last, and how long it has been held since the stream ran dry.
+  std::array<int, 2> heldLevel_{};
+  size_t dryFrames_ = 0;
+  bool dry_ = true;
 };
 
 }  // namespace host::sdl

@@ -1,7 +1,6 @@
-// Audio device setup and the silent fallback of the SDL host.
+// Audio device setup and the played-byte count of the SDL host.
 #include "host/sdl/sdl_audio.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -9,13 +8,10 @@
 namespace host::sdl {
 namespace {
 
-// About 20 ms of buffer, as the power of two of frames nearest to it (1024 at 48 kHz).
+// About 10 ms of buffer: short enough to keep the sound close to the picture, long enough
+// for the audio thread. Whole milliseconds, so drivers that pace by the millisecond keep time.
 Uint16 bufferFramesFor(int rateHz) {
-  const int targetFrames = rateHz / 50;
-  int frames = 256;
-  while (frames * 2 <= targetFrames) frames *= 2;
-  if (targetFrames - frames > frames * 2 - targetFrames) frames *= 2;
-  return static_cast<Uint16>(std::min(frames, 8192));
+  return static_cast<Uint16>(std::max(64, rateHz / 100));
 }
 
 // The rate the default output device prefers, or 48 kHz when SDL cannot tell.
@@ -54,19 +50,27 @@ std::optional<std::string> SdlAudio::openDevice() {
   wanted.callback = &SdlAudio::fillCallback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
+  // The feed makes 16-bit stereo; SDL converts should the device want another format.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) return std::string(SDL_GetError());
-  feed_.emplace(DeviceFormat{
-      .format = obtained.format, .channelCount = obtained.channels, .rateHz = obtained.freq});
+  deviceBufferFrames_ = obtained.samples;
+  deviceRateHz_ = obtained.freq;
+  // The stream runs a device buffer and a little more ahead, so the next block is always in.
+  const double bufferSeconds = static_cast<double>(obtained.samples) / obtained.freq;
+  feed_.emplace(FeedTiming{.deviceRateHz = obtained.freq,
+                           .leadSeconds = std::max(0.030, 2 * bufferSeconds + 0.010)});
   SDL_PauseAudioDevice(device_, 0);
   return std::nullopt;
 }
 
 void SDLCALL SdlAudio::fillCallback(void* self, Uint8* stream, int lengthBytes) {
   auto& audio = *static_cast<SdlAudio*>(self);
+  const double nowSeconds = audio.clock_();
+  // The device was opened for 16-bit samples, so its buffer holds whole int16 values.
+  auto* samples = reinterpret_cast<int16_t*>(stream);
   const std::lock_guard lock(audio.feedMutex_);
-  audio.feed_->fill(std::span<uint8_t>(stream, static_cast<size_t>(lengthBytes)));
+  audio.feed_->fill(std::span<int16_t>(samples, static_cast<size_t>(lengthBytes) / 2), nowSeconds);
 }
 
 void SdlAudio::queue(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
@@ -74,20 +78,16 @@ void SdlAudio::queue(std::span<const uint8_t> bytes, int rateHz, int channelCoun
     throw std::invalid_argument("audio chunk with rate " + std::to_string(rateHz) + " Hz and " +
                                 std::to_string(channelCount) + " channels");
   }
+  const double nowSeconds = clock_();
+  paced_.queue(bytes.size(), rateHz, channelCount, nowSeconds);
   if (feed_) {
     const std::lock_guard lock(feedMutex_);
-    feed_->queue(bytes, rateHz, channelCount);
-  } else {
-    silentPlayer_.queue(bytes.size(), static_cast<double>(rateHz) * channelCount, clock_());
+    feed_->queue(bytes, rateHz, channelCount, nowSeconds);
   }
 }
 
 uint64_t SdlAudio::bytesPlayed() {
-  if (feed_) {
-    const std::lock_guard lock(feedMutex_);
-    return feed_->sourceBytesPlayed();
-  }
-  return silentPlayer_.bytesPlayed(clock_());
+  return paced_.bytesPlayed(clock_());
 }
 
 }  // namespace host::sdl

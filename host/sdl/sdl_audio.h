@@ -1,4 +1,4 @@
-// The SDL host's sound: an audio device fed through SDL's conversion, or silence paced by a clock.
+// The SDL host's sound: an audio device fed one continuous stream, or silence paced by a clock.
 #pragma once
 
 #include <SDL.h>
@@ -11,20 +11,21 @@
 #include <span>
 #include <string>
 
+#include "host/paced_audio.h"
 #include "host/sdl/audio_feed.h"
 #include "host/sdl/sdl_handles.h"
-#include "host/sdl/silent_audio.h"
 
 namespace host::sdl {
 
 // Plays 8-bit sample chunks and says how much of them has been played.
 class SdlAudio {
  public:
-  // Where the silent path reads the time, in seconds.
+  // Where the time is read, in seconds; called from the audio thread too, so it must be safe
+  // to call from any thread.
   using Clock = std::function<double()>;
 
-  // Opens the default device at its preferred rate; without one, plays silently by `clock`
-  // and says so once on standard error.
+  // Opens the default device at its preferred rate; without one, plays silently and says so
+  // once on standard error.
   explicit SdlAudio(Clock clock);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
@@ -33,11 +34,16 @@ class SdlAudio {
   // Queues unsigned 8-bit `bytes` (left/right pairs when `channelCount` is 2) at `rateHz`.
   void queue(std::span<const uint8_t> bytes, int rateHz, int channelCount);
 
-  // How many of the queued bytes the device has taken (or the clock has let pass).
+  // How many of the queued bytes have been played: paced by the clock, with or without a
+  // device, so a sound lasts as long as it would on the card.
   uint64_t bytesPlayed();
 
   // Whether there is no device and sound is only paced, not heard.
   bool silent() const { return !feed_.has_value(); }
+
+  // The device's buffer in frames, and its rate; 0 without a device.
+  int deviceBufferFrames() const { return deviceBufferFrames_; }
+  int deviceRateHz() const { return deviceRateHz_; }
 
  private:
   // SDL's audio thread asks for `lengthBytes` bytes of device samples.
@@ -48,9 +54,11 @@ class SdlAudio {
   Clock clock_;
   std::unique_ptr<SubsystemGuard> subsystem_;
   SDL_AudioDeviceID device_ = 0;
+  int deviceBufferFrames_ = 0;
+  int deviceRateHz_ = 0;
   std::mutex feedMutex_;  // the program queues while the audio thread takes
   std::optional<AudioFeed> feed_;
-  SilentAudio silentPlayer_;
+  PacedAudio paced_;
 };
 
 }  // namespace host::sdl

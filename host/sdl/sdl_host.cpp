@@ -2,9 +2,11 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "host/sdl/sdl_keys.h"
 
@@ -21,7 +23,11 @@ SdlHost::SdlHost(std::string_view windowTitle) {
   SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
   startCounter_ = SDL_GetPerformanceCounter();
   counterTicksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
-  audio_ = std::make_unique<sdl::SdlAudio>([this] { return now(); });
+  // The audio thread reads this clock too, so it touches nothing of the host's.
+  audio_ = std::make_unique<sdl::SdlAudio>(
+      [start = startCounter_, ticksPerSecond = counterTicksPerSecond_] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+      });
 }
 
 SdlHost::~SdlHost() = default;
@@ -37,10 +43,18 @@ void SdlHost::wait(double untilSeconds, Wait why) {
   (void)why;  // every kind of wait ends at its time or at the first input alike
   stopIfClosed();
   while (!takeFreshInputNotice()) {
-    const double remainingMs = (untilSeconds - now()) * 1000.0;
-    if (!(remainingMs > 0)) return;
-    // Round up: a zero timeout would only poll, and the caller would spin until its deadline.
-    const int timeoutMs = static_cast<int>(std::ceil(std::min(remainingMs, 1000.0)));
+    const double remainingSeconds = untilSeconds - now();
+    if (!(remainingSeconds > 0)) return;
+    if (remainingSeconds < exactSleepBelowSeconds) {
+      // The event wait counts whole milliseconds; the last stretch is slept to the moment, so a
+      // sound's end is seen when it comes and the next block follows without a gap.
+      std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
+      pollEvents();
+      continue;
+    }
+    // Wake a little early rather than late: the rest is slept exactly.
+    const int timeoutMs =
+        std::max(1, static_cast<int>(std::min(remainingSeconds - 0.001, 1.0) * 1000.0));
     SDL_Event event;
     const bool gotEvent = SDL_WaitEventTimeout(&event, timeoutMs) == 1;
     lastPumpSeconds_ = now();  // the wait asked the window system for events

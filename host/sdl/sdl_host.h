@@ -67,7 +67,8 @@ class SdlHost : public Host {
   double counterTicksPerSecond_ = 1;
   double lastNowSeconds_ = 0;
   double lastPumpSeconds_ = -1;  // when the window system was last asked for events
-  static constexpr double pumpIntervalSeconds = 0.0005;  // how fresh that answer must be
+  static constexpr double pumpIntervalSeconds = 0.0005;    // how fresh that answer must be
+  static constexpr double exactSleepBelowSeconds = 0.002;  // waits this short are slept exactly
   Input pending_;
   bool closed_ = false;
   bool freshInput_ = false;    // input arrived since a wait last ended for it

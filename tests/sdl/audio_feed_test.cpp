@@ -1,128 +1,218 @@
-// Conversion and played-byte accounting of the SDL host's audio feed, driven like a device would.
+// The device stream of the SDL host, driven as the card and a device drive it: blocks queued
+// when the one before has played, and a device asking for a buffer at its own pace.
 #include "host/sdl/audio_feed.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <numbers>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
 using host::sdl::AudioFeed;
-using host::sdl::DeviceFormat;
+using host::sdl::FeedTiming;
 
-constexpr DeviceFormat device{.format = AUDIO_S16SYS, .channelCount = 2, .rateHz = 48000};
-constexpr size_t deviceBytesPerSecond = 48000 * 4;
-constexpr size_t callbackBytes = 1024 * 4;  // what a 1024-frame device buffer asks for
+constexpr int deviceRateHz = 48000;
+constexpr size_t deviceBufferFrames = 480;
 
-// One device callback's worth of samples, read back as left/right pairs.
-std::vector<int16_t> fillOnce(AudioFeed& feed, size_t lengthBytes = callbackBytes) {
-  std::vector<uint8_t> bytes(lengthBytes, 0xAA);
-  feed.fill(bytes);
-  std::vector<int16_t> samples(lengthBytes / 2);
-  std::memcpy(samples.data(), bytes.data(), lengthBytes);
-  return samples;
-}
+// One block the program hands over, `gapSeconds` after the block before has played.
+struct Block {
+  std::vector<uint8_t> bytes;
+  int rateHz = 11111;
+  int channelCount = 2;
+  double gapSeconds = 0.0002;
+};
 
-// Drives the feed until everything queued has been played; returns the device bytes it took.
-size_t deviceBytesUntilPlayed(AudioFeed& feed) {
-  size_t taken = 0;
-  uint64_t lastPlayed = feed.sourceBytesPlayed();
-  while (feed.sourceBytesPlayed() < feed.sourceBytesQueued()) {
-    fillOnce(feed);
-    taken += callbackBytes;
-    const uint64_t played = feed.sourceBytesPlayed();
-    EXPECT_GE(played, lastPlayed);
-    lastPlayed = played;
-    if (taken > 100 * deviceBytesPerSecond) {
-      ADD_FAILURE() << "the queued bytes never finish playing";
-      break;
+// A tone as the card's 8-bit bytes: left a sine, right the same a quarter turn on.
+std::vector<uint8_t> tone(size_t frameCount, int rateHz, int channelCount, double hz = 440) {
+  std::vector<uint8_t> bytes;
+  for (size_t frame = 0; frame < frameCount; ++frame) {
+    for (int side = 0; side < channelCount; ++side) {
+      const double phase = 2 * std::numbers::pi * hz * static_cast<double>(frame) / rateHz;
+      bytes.push_back(static_cast<uint8_t>(std::lround(128 + 100 * std::sin(phase + side))));
     }
   }
-  return taken;
+  return bytes;
 }
 
-TEST(AudioFeed, CountsSourceBytesInProportionAsTheDeviceTakesThem) {
-  AudioFeed feed(device);
-  const std::vector<uint8_t> oneSecond(8000, 0xC0);
-  feed.queue(oneSecond, 8000, 1);
-  EXPECT_EQ(feed.sourceBytesPlayed(), 0u);
-  size_t taken = 0;
-  size_t soundFrames = 0;
-  while (taken < deviceBytesPerSecond / 2) {
-    for (const int16_t sample : fillOnce(feed)) soundFrames += sample > 8000 ? 1 : 0;
-    taken += callbackBytes;
+// Cuts `bytes` into blocks of `blockBytes`, as the driver does (an odd size splits a pair).
+std::vector<Block> blocksOf(const std::vector<uint8_t>& bytes, size_t blockBytes, int rateHz,
+                            int channelCount) {
+  std::vector<Block> blocks;
+  for (size_t at = 0; at < bytes.size(); at += blockBytes) {
+    const size_t end = std::min(bytes.size(), at + blockBytes);
+    blocks.push_back(Block{{bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(end)},
+                           rateHz,
+                           channelCount});
   }
-  // Half a second taken is half the bytes, give or take the resampler's delay.
-  const double expected = 8000.0 * static_cast<double>(taken) / deviceBytesPerSecond;
-  EXPECT_NEAR(static_cast<double>(feed.sourceBytesPlayed()), expected, 16.0);
-  // All of it counts once its converted sound has been taken, and not before.
-  while (feed.sourceBytesPlayed() < 8000) {
-    for (const int16_t sample : fillOnce(feed)) soundFrames += sample > 8000 ? 1 : 0;
-    taken += callbackBytes;
-    ASSERT_LT(taken, 2 * deviceBytesPerSecond);
+  return blocks;
+}
+
+// The largest step between neighbouring samples of the 8-bit blocks, on the 16-bit scale.
+int largestSourceStep(const std::vector<Block>& blocks) {
+  int largest = 0;
+  for (const Block& block : blocks) {
+    const auto step = static_cast<size_t>(block.channelCount);
+    for (size_t at = step; at < block.bytes.size(); ++at) {
+      largest = std::max(largest, 256 * std::abs(block.bytes[at] - block.bytes[at - step]));
+    }
   }
-  EXPECT_EQ(feed.sourceBytesPlayed(), 8000u);
-  EXPECT_NEAR(static_cast<double>(taken), static_cast<double>(deviceBytesPerSecond),
-              static_cast<double>(callbackBytes));
-  // The whole second was heard, its last samples too (two samples a frame).
-  EXPECT_NEAR(static_cast<double>(soundFrames) / 2, 48000.0, 64.0);
-  for (const int16_t sample : fillOnce(feed)) ASSERT_EQ(sample, 0);
+  return largest;
 }
 
-TEST(AudioFeed, ChunksOfDifferentRatesLastTheirOwnLength) {
-  AudioFeed feed(device);
-  feed.queue(std::vector<uint8_t>(4410, 0x80), 11025, 2);    // 0.2 s of stereo
-  feed.queue(std::vector<uint8_t>(4410, 0x80), 44100, 1);    // 0.1 s of mono
-  feed.queue(std::vector<uint8_t>(2205, 0x80), 44100, 1);    // 0.05 s more of the same
-  feed.queue(std::vector<uint8_t>(2000, 0x80), 1000000, 1);  // 2 ms at the card's fastest
-  const size_t taken = deviceBytesUntilPlayed(feed);
-  EXPECT_EQ(feed.sourceBytesPlayed(), 4410u + 4410u + 2205u + 2000u);
-  EXPECT_NEAR(static_cast<double>(taken), 0.352 * deviceBytesPerSecond,
-              2.0 * static_cast<double>(callbackBytes));
-}
-
-TEST(AudioFeed, ConvertsUnsignedBytesAndKeepsLeftAndRightApart) {
-  AudioFeed feed(device);
-  std::vector<uint8_t> stereo;
-  for (int frame = 0; frame < 2400; ++frame) stereo.insert(stereo.end(), {0xFF, 0x80});
-  // Split inside a left/right pair: the left byte waits for its right one.
-  feed.queue(std::span(stereo).first(1001), 48000, 2);
-  feed.queue(std::span(stereo).subspan(1001), 48000, 2);
-  const std::vector<int16_t> samples = fillOnce(feed);
-  for (size_t frame = 100; frame < 900; ++frame) {
-    ASSERT_GT(samples[frame * 2], 30000) << frame;
-    ASSERT_LT(std::abs(samples[frame * 2 + 1]), 200) << frame;
+// Plays the blocks one after another on the card's clock while a device running `deviceSpeed`
+// times as fast as that clock asks for its buffers; returns everything the device got.
+std::vector<int16_t> play(const std::vector<Block>& blocks, double deviceSpeed = 1.0,
+                          double tailSeconds = 0.2) {
+  AudioFeed feed(FeedTiming{.deviceRateHz = deviceRateHz, .leadSeconds = 0.030});
+  const double devicePeriod = static_cast<double>(deviceBufferFrames) / deviceRateHz / deviceSpeed;
+  std::vector<int16_t> heard;
+  std::vector<int16_t> buffer(deviceBufferFrames * 2);
+  double blockDue = 0.05;
+  double nextFill = 0;
+  for (const Block& block : blocks) {
+    blockDue += block.gapSeconds;
+    for (; nextFill < blockDue; nextFill += devicePeriod) {
+      feed.fill(buffer, nextFill);
+      heard.insert(heard.end(), buffer.begin(), buffer.end());
+    }
+    feed.queue(block.bytes, block.rateHz, block.channelCount, blockDue);
+    blockDue += static_cast<double>(block.bytes.size()) / (block.rateHz * block.channelCount);
   }
-  deviceBytesUntilPlayed(feed);
-  EXPECT_EQ(feed.sourceBytesPlayed(), stereo.size());
+  for (; nextFill < blockDue + tailSeconds; nextFill += devicePeriod) {
+    feed.fill(buffer, nextFill);
+    heard.insert(heard.end(), buffer.begin(), buffer.end());
+  }
+  return heard;
 }
 
-TEST(AudioFeed, PlaysSilenceWithNothingQueuedAndResumesAfterARunDry) {
-  AudioFeed feed(device);
-  for (const int16_t sample : fillOnce(feed)) ASSERT_EQ(sample, 0);
-  feed.queue(std::vector<uint8_t>(480, 0xC0), 48000, 1);
-  deviceBytesUntilPlayed(feed);
-  EXPECT_EQ(feed.sourceBytesPlayed(), 480u);
-  for (const int16_t sample : fillOnce(feed)) ASSERT_EQ(sample, 0);
-  // The same run goes on after it ran dry.
-  feed.queue(std::vector<uint8_t>(4800, 0xC0), 48000, 1);
-  const std::vector<int16_t> samples = fillOnce(feed);
-  EXPECT_GT(samples[400], 8000);
-  deviceBytesUntilPlayed(feed);
-  EXPECT_EQ(feed.sourceBytesPlayed(), 480u + 4800u);
+struct Heard {
+  size_t longestHeldFrames = 0;  // frames in a row equal to the one before, inside the sound
+  int largestStep = 0;
+};
+
+// Measures what the device heard; held stretches count within the `soundSeconds` from the first
+// sound on, where the tone has not yet ended.
+Heard measure(const std::vector<int16_t>& heard, double soundSeconds = 0) {
+  Heard found;
+  size_t first = heard.size();
+  for (size_t at = 0; at < heard.size() && first == heard.size(); ++at) {
+    if (std::abs(heard[at]) > 256) first = at / 2;
+  }
+  const size_t last = first + static_cast<size_t>(soundSeconds * deviceRateHz);
+  size_t run = 0;
+  for (size_t frame = 1; frame < heard.size() / 2; ++frame) {
+    for (size_t side = 0; side < 2; ++side) {
+      found.largestStep = std::max(found.largestStep,
+                                   std::abs(heard[frame * 2 + side] - heard[frame * 2 - 2 + side]));
+    }
+    if (frame <= first || frame > last) continue;
+    const bool held =
+        heard[frame * 2] == heard[frame * 2 - 2] && heard[frame * 2 + 1] == heard[frame * 2 - 1];
+    run = held ? run + 1 : 0;
+    found.longestHeldFrames = std::max(found.longestHeldFrames, run);
+  }
+  return found;
 }
 
-TEST(AudioFeed, RejectsChunksItCannotPlay) {
-  AudioFeed feed(device);
+struct SeamCase {
+  const char* name;
+  std::vector<Block> blocks;
+  double deviceSpeed = 1.0;
+};
+
+void PrintTo(const SeamCase& seam, std::ostream* out) {
+  *out << seam.name;
+}
+
+class Seams : public testing::TestWithParam<SeamCase> {};
+
+double secondsOf(const std::vector<Block>& blocks) {
+  double seconds = 0;
+  for (const Block& block : blocks) {
+    seconds += static_cast<double>(block.bytes.size()) / (block.rateHz * block.channelCount);
+  }
+  return seconds;
+}
+
+// A tone never holds still, so any held stretch is a seam; and a seam that drops to zero or
+// jumps makes a step larger than any the tone has.
+TEST_P(Seams, TheToneGoesOnWithoutAHeldStretchOrAStep) {
+  const SeamCase& seam = GetParam();
+  // Up to a millisecond before its end, give or take the stretch that follows the device.
+  const double soundSeconds = secondsOf(seam.blocks) * (1 - 0.01) - 0.001;
+  const Heard heard = measure(play(seam.blocks, seam.deviceSpeed), soundSeconds);
+  EXPECT_LE(heard.longestHeldFrames, 4u) << "frames held at 48 kHz";
+  EXPECT_LE(heard.largestStep, largestSourceStep(seam.blocks));
+}
+
+std::vector<Block> withGaps(std::vector<Block> blocks, double gapSeconds) {
+  for (Block& block : blocks) block.gapSeconds = gapSeconds;
+  return blocks;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardBlocks, Seams,
+    testing::Values(
+        SeamCase{"StereoBlocksSplitAtAnOddByte", blocksOf(tone(22222, 11111, 2), 7053, 11111, 2)},
+        // The program takes microseconds between blocks; here that is a tenth of a percent.
+        SeamCase{"BlocksShorterThanTheDeviceBuffer",
+                 withGaps(blocksOf(tone(4000, 8000, 1), 41, 8000, 1), 0.000005)},
+        SeamCase{"HighRateMono", blocksOf(tone(44100, 22050, 1), 7053, 22050, 1)},
+        SeamCase{"ADeviceThatRunsFast", blocksOf(tone(111110, 11111, 2), 7053, 11111, 2), 1.008},
+        SeamCase{"ADeviceThatRunsSlow", blocksOf(tone(111110, 11111, 2), 7053, 11111, 2), 0.992}),
+    [](const testing::TestParamInfo<SeamCase>& param) { return param.param.name; });
+
+// Where the program keeps the device waiting, the level is held and let down gently, and the
+// sound that follows is ramped to: no jump to zero and back.
+TEST(AudioFeedWaits, APauseOrANewRateBetweenSoundsNeverJumps) {
+  struct Case {
+    const char* name;
+    std::vector<Block> blocks;
+  };
+  std::vector<Block> rateChange = blocksOf(tone(5000, 11111, 2), 7053, 11111, 2);
+  std::vector<Block> second = withGaps(blocksOf(tone(4000, 8000, 1, 300), 2000, 8000, 1), 0);
+  second.front().gapSeconds = 0.3;
+  rateChange.insert(rateChange.end(), second.begin(), second.end());
+  std::vector<Block> pause = blocksOf(tone(11111, 11111, 2), 7053, 11111, 2);
+  pause.back().gapSeconds = 0.05;
+  for (const Case& each : {Case{"rate change", rateChange}, Case{"pause mid-sound", pause}}) {
+    const Heard heard = measure(play(each.blocks));
+    EXPECT_LE(heard.largestStep, largestSourceStep(each.blocks)) << each.name;
+  }
+}
+
+TEST(AudioFeedWaits, AStreamThatRanDryFadesToSilenceAndStaysThere) {
+  const std::vector<int16_t> heard = play(blocksOf(tone(1111, 11111, 2), 7053, 11111, 2), 1.0, 1.0);
+  // The tone stops mid-swing: a quarter of a second later the device hears silence.
+  const size_t lastFrames = deviceRateHz / 4;
+  for (size_t at = heard.size() - lastFrames * 2; at < heard.size(); ++at) ASSERT_EQ(heard[at], 0);
+  EXPECT_LE(measure(heard).largestStep,
+            largestSourceStep(blocksOf(tone(1111, 11111, 2), 7053, 11111, 2)));
+}
+
+TEST(AudioFeedWaits, TheStreamRunsItsLeadAheadOfTheDevice) {
+  AudioFeed feed(FeedTiming{.deviceRateHz = deviceRateHz, .leadSeconds = 0.030});
+  std::vector<int16_t> buffer(deviceBufferFrames * 2);
+  feed.fill(buffer, 0.0);
+  feed.queue(tone(11111, 11111, 2), 11111, 2, 0.001);
+  // A second of sound, begun a lead ahead of the device.
+  EXPECT_NEAR(feed.leadSeconds(0.001), 1.030, 0.002);
+  feed.fill(buffer, 0.010);
+  EXPECT_NEAR(feed.leadSeconds(0.015), 1.016, 0.002);
+}
+
+TEST(AudioFeedWaits, RejectsChunksItCannotPlay) {
+  AudioFeed feed(FeedTiming{});
   const std::vector<uint8_t> bytes(16, 0x80);
-  EXPECT_THROW(feed.queue(bytes, 0, 1), std::invalid_argument);
-  EXPECT_THROW(feed.queue(bytes, 8000, 3), std::invalid_argument);
-  EXPECT_EQ(feed.sourceBytesQueued(), 0u);
-  feed.queue({}, 8000, 1);
-  EXPECT_EQ(feed.sourceBytesQueued(), 0u);
+  EXPECT_THROW(feed.queue(bytes, 0, 1, 0), std::invalid_argument);
+  EXPECT_THROW(feed.queue(bytes, 8000, 3, 0), std::invalid_argument);
 }
 
 }  // namespace

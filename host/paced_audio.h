@@ -1,4 +1,4 @@
-// Audio played on the virtual clock: how much of what was queued a real card would have played.
+// Audio paced by a clock: how much of what was queued a real card would have played by now.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 namespace host {
 
 // Plays queued bytes one after another, each chunk at its own rate, on the host's clock.
-class AudioPlayback {
+class PacedAudio {
  public:
   // Queues `byteCount` bytes at `nowSeconds`; they start then, or when the chunk before ends.
   void queue(uint64_t byteCount, int rateHz, int channelCount, double nowSeconds);

@@ -1,5 +1,6 @@
-// Counts the bytes of queued audio played so far on the virtual clock.
-#include "host/headless/audio_playback.h"
+// Counts the bytes of queued audio played so far by a clock, as a card plays them one after
+// another.
+#include "host/paced_audio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ constexpr double roundingBytes = 1e-6;
 
 }  // namespace
 
-void AudioPlayback::queue(uint64_t byteCount, int rateHz, int channelCount, double nowSeconds) {
+void PacedAudio::queue(uint64_t byteCount, int rateHz, int channelCount, double nowSeconds) {
   if (byteCount == 0) return;
   Chunk chunk;
   chunk.startSeconds = std::max(nowSeconds, queueEndSeconds_);
@@ -23,7 +24,7 @@ void AudioPlayback::queue(uint64_t byteCount, int rateHz, int channelCount, doub
   playing_.push_back(chunk);
 }
 
-uint64_t AudioPlayback::bytesPlayed(double nowSeconds) {
+uint64_t PacedAudio::bytesPlayed(double nowSeconds) {
   uint64_t played = bytesOfPlayedChunks_;
   while (!playing_.empty()) {
     const Chunk& chunk = playing_.front();
