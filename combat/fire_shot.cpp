@@ -6,7 +6,6 @@
 
 #include "combat/taunts.h"
 #include "game/game_state.h"
-#include "game/main_program.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/text.h"

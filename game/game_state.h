@@ -24,5 +24,9 @@ struct GameState {
   ImageBlock targetSprite3;  // the person seen from the front
 };
 
+// Thrown when a game ends inside a shot; the game cycle takes over with the results screen.
+// It stands here, with the shared values, so the shot and the game cycle both take it from below.
+struct GameOver {};
+
 // The one program-wide instance.
 extern GameState gameState;

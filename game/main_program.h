@@ -1,9 +1,6 @@
 // The main program: the start-up sequence once, then the game cycle.
 #pragma once
 
-// Thrown when a game ends inside a shot; the game cycle takes over with the results screen.
-struct GameOver {};
-
 // Runs the whole program; it ends only through endProgram or a runtime error.
 void runProgram();
 // The start-up sequence: mode 13, the palette saved, the intro, the title picture and song.
