@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/cp437.h"
+#include "codepage/cp437.h"
 #include "machine/machine.h"
 #include "machine/vga_font.h"
 #include "platform/platform.h"
@@ -120,5 +120,5 @@ int textColour() {
 }
 
 std::string operator""_cp437(const char* utf8Text, size_t length) {
-  return host::utf8ToCp437(std::string_view(utf8Text, length));
+  return codepage::utf8ToCp437(std::string_view(utf8Text, length));
 }

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/cp437.h"
+#include "codepage/cp437.h"
 #include "host/host.h"
 
 namespace host {
@@ -14,7 +14,7 @@ Transcript::Transcript(const std::string& path) : path_(path), file_(path, std::
 }
 
 void Transcript::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
-  file_ << row << ',' << column << ',' << colour << ": " << cp437ToUtf8(cp437Text) << '\n';
+  file_ << row << ',' << column << ',' << colour << ": " << codepage::cp437ToUtf8(cp437Text) << '\n';
   // Flushed at once, so a reader following the file sees each text as it is printed.
   file_.flush();
   if (!file_) throw Stop{1, "cannot write transcript '" + path_ + "'"};

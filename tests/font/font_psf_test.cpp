@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
+#include "codepage/cp437.h"
 #include "tools/make-font/code_page_glyphs.h"
 #include "tools/make-font/psf_font.h"
 
@@ -71,7 +71,7 @@ Bytes psf2Font(const std::vector<Bytes>& tableEntries, uint32_t headerBytes = 32
 std::array<char32_t, 256> cp437CodePoints() {
   std::array<char32_t, 256> codePoints{};
   for (size_t code = 0; code < codePoints.size(); ++code) {
-    codePoints[code] = host::cp437ToUnicode(static_cast<uint8_t>(code));
+    codePoints[code] = codepage::cp437ToUnicode(static_cast<uint8_t>(code));
   }
   return codePoints;
 }

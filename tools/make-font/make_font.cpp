@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/cp437.h"
+#include "codepage/cp437.h"
 #include "tools/make-font/code_page_glyphs.h"
 #include "tools/make-font/psf_font.h"
 
@@ -20,7 +20,7 @@ constexpr int largeCellHeightPixels = 16;
 std::array<char32_t, 256> cp437CodePoints() {
   std::array<char32_t, 256> codePoints{};
   for (size_t code = 0; code < codePoints.size(); ++code) {
-    codePoints[code] = host::cp437ToUnicode(static_cast<uint8_t>(code));
+    codePoints[code] = codepage::cp437ToUnicode(static_cast<uint8_t>(code));
   }
   // Code 0 is a blank cell on the display, whatever character the table gives it.
   codePoints[0] = U' ';
@@ -34,7 +34,7 @@ void reportCodes(const std::string& path, const std::vector<uint8_t>& codes, con
   for (const uint8_t code : codes) {
     char text[32];
     std::snprintf(text, sizeof text, " %u (U+%04X)", code,
-                  static_cast<unsigned>(host::cp437ToUnicode(code)));
+                  static_cast<unsigned>(codepage::cp437ToUnicode(code)));
     std::cout << text;
   }
   std::cout << '\n';

@@ -1,9 +1,9 @@
 // The code page 437 table and the UTF-8 conversions built on it.
-#include "host/cp437.h"
+#include "codepage/cp437.h"
 
 #include <array>
 
-namespace host {
+namespace codepage {
 namespace {
 
 // Glyphs of codes 0 to 31 and 127 to 255; 32 to 126 are ASCII.
@@ -101,4 +101,4 @@ std::string utf8ToCp437(std::string_view utf8Text) {
   return out;
 }
 
-}  // namespace host
+}  // namespace codepage

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace codepage {
 
 // The Unicode character the display shows for code `code` (1 shows a smiley, 4 a diamond).
 char32_t cp437ToUnicode(uint8_t code);
@@ -16,4 +16,4 @@ std::string cp437ToUtf8(std::string_view cp437Text);
 // The text in code page 437; control characters pass unchanged, characters it lacks become '?'.
 std::string utf8ToCp437(std::string_view utf8Text);
 
-}  // namespace host
+}  // namespace codepage
