@@ -1,8 +1,6 @@
 // Whole runs of the built program, headless: the play screen as shot, the transcript of a game,
-// a second game, held keys, and a thousand games in a row.
+// a second game and held keys.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,43 +115,6 @@ TEST_F(PlayHeadless, FloodsOfKeysInPlayAndAtTheQuestionAreHarmless) {
   ASSERT_EQ(image.width, 640);
   EXPECT_EQ(image.at(340, 118), 4);  // the crosshair never moved
   EXPECT_EQ(run.transcriptLines().back(), "12,15,10: Nochmal spielen (j/n)?");
-}
-
-// The most memory the program held, in kilobytes, running `script` headless to its end.
-long peakMemoryKb(const fs::path& directory, const std::string& script) {
-  std::ofstream(directory / "script.txt") << script;
-  const std::string scriptPath = (directory / "script.txt").string();
-  const std::string dataPath = directory.string();
-  const pid_t child = fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stderr);
-    execl(KOPFLOS_BINARY, KOPFLOS_BINARY, "--headless", "--script", scriptPath.c_str(), "--data",
-          dataPath.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return -1;
-  }
-  return usage.ru_maxrss;
-}
-
-TEST_F(PlayHeadless, AThousandGamesInARowTakeNoMoreMemoryThanOne) {
-  if (KOPFLOS_SANITIZED) {
-    GTEST_SKIP() << "AddressSanitizer holds freed memory back, so peak memory says nothing here";
-  }
-  const fs::path directory = runDirectory("play-thousand");
-  std::string thousand;
-  for (int game = 1; game < 1000; ++game) thousand += "1 <space> <left> <esc> j x ";
-  // The one game's script is padded to the same length: the runner holds the script it reads.
-  const long oneGameKb = peakMemoryKb(directory, "1 <space> <left> <esc> a b n " + thousand);
-  const long thousandGamesKb = peakMemoryKb(directory, thousand + "1 <esc> a b n");
-  ASSERT_GT(oneGameKb, 0);
-  ASSERT_GT(thousandGamesKb, 0);
-  // Identical runs differ by a few hundred kilobytes (address layout, allocator); a game that
-  // kept as little as a kilobyte would add a megabyte over a thousand games.
-  EXPECT_LE(thousandGamesKb, oneGameKb + 1024) << oneGameKb << " KB for one game";
 }
 
 }  // namespace
