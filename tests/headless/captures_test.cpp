@@ -34,6 +34,9 @@ class CaptureTest : public testing::Test {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
 
+  // Runs the wait-and-shot script given as a text or as a file.
+  void shotsAfterAWait(bool fromFile);
+
   fs::path dir_;
 };
 
@@ -174,11 +177,27 @@ TEST_F(CaptureTest, ShotKeepsColourNumbersAndTheirPalette) {
 }
 
 TEST_F(CaptureTest, ShotsAfterAWaitAreTakenWhenItsTimeComesEvenWhileTheProgramIsBusy) {
+  // A script file, read a word ahead as the run goes, keeps the rule of a script given whole.
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "file" : "text");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    shotsAfterAWait(fromFile);
+  }
+}
+
+void CaptureTest::shotsAfterAWait(bool fromFile) {
   const std::vector<uint8_t> early = {1, 1};
   const std::vector<uint8_t> late = {2, 2};
   const std::vector<uint8_t> palette(256 * 3, 0);
+  const std::string script = "wait:1 shot:busy 1 shot:keyed";
   HeadlessSettings settings;
-  settings.scriptText = "wait:1 shot:busy 1 shot:keyed";
+  if (fromFile) {
+    settings.scriptPath = (dir_ / "script.txt").string();
+    std::ofstream(settings.scriptPath) << script;
+  } else {
+    settings.scriptText = script;
+  }
   settings.shotsDir = dir_.string();
   HeadlessHost host(settings);
   host.present(Frame{2, 1, 0x13, early, palette, 256});
