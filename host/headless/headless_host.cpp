@@ -26,8 +26,8 @@ void makeDirectory(const std::string& directory, const char* what) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error || !std::filesystem::is_directory(directory)) {
-    throw Stop{2, std::string("cannot make ") + what + " '" + directory + "'" +
-                      (error ? ": " + error.message() : "")};
+    throw Stop{1, std::string("cannot make ") + what + " '" + directory +
+                      "': " + (error ? error.message() : "not a directory")};
   }
 }
 
@@ -48,6 +48,12 @@ HeadlessHost::HeadlessHost(const HeadlessSettings& settings)
 }
 
 HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::finish() {
+  if (portTrace_) portTrace_->close();
+  if (soundCapture_) soundCapture_->finish();
+  if (transcript_) transcript_->close();
+}
 
 void HeadlessHost::wait(double untilSeconds, Wait why) {
   if (why == Wait::input || why == Wait::timed) {

@@ -20,7 +20,7 @@ namespace host {
 
 // What a headless run reads and where it writes its captures; an empty path means none.
 struct HeadlessSettings {
-  std::string scriptPath;                 // the key script's file, or "-" for `standardInput`
+  std::string scriptPath;                 // the key script's file, or "-" for standard input
   std::optional<std::string> scriptText;  // the script itself, used in place of `scriptPath`
   std::istream* standardInput = nullptr;  // read in place of the process's standard input
   std::string shotsDir;                   // where shot: words write NAME.png
@@ -34,11 +34,15 @@ struct HeadlessSettings {
 // of a script whenever it waits for input, so every run is repeatable and fast.
 class HeadlessHost : public Host {
  public:
-  // Opens the script (a file is read as the run goes, a word ahead) and the capture files; any
-  // failure throws Stop{2, ...}.
+  // Opens the script (a file is read as the run goes, a word ahead) and the capture files; a
+  // script that cannot be read throws Stop{2, ...}, a capture that cannot be written Stop{1, ...}.
   explicit HeadlessHost(const HeadlessSettings& settings);
-  // Flushes the port trace and writes a sound still playing.
+  // Flushes the port trace and writes a sound still playing, unless finish() did.
   ~HeadlessHost() override;
+
+  // Writes out what the captures still hold as the run ends: the port trace's last lines and a
+  // sound still playing; a capture that cannot be written throws Stop{1, ...}.
+  void finish();
 
   // The virtual clock, in seconds since the start.
   double now() override { return nowSeconds_; }

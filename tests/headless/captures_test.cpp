@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -263,7 +264,9 @@ TEST_F(CaptureTest, ShotsDirThatCannotBeMadeStopsTheStart) {
     HeadlessHost host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
-    EXPECT_EQ(stop.exitStatus, 2);
+    EXPECT_EQ(stop.exitStatus, 1);
+    EXPECT_NE(stop.reason.find("cannot make shots directory '" + (dir_ / "file").string() + "': "),
+              std::string::npos);
   }
 }
 
@@ -377,8 +380,55 @@ TEST_F(CaptureTest, UnwritableTranscriptStopsTheStart) {
     HeadlessHost host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
-    EXPECT_EQ(stop.exitStatus, 2);
-    EXPECT_NE(stop.reason.find("cannot write transcript"), std::string::npos);
+    EXPECT_EQ(stop.exitStatus, 1);
+    EXPECT_EQ(stop.reason, "cannot write transcript '" + settings.transcriptPath +
+                               "': No such file or directory");
+  }
+}
+
+TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
+  // Too little for a write to fail during the run: the failure comes with the last flush.
+  fs::create_directories(dir_ / "audio");
+  fs::create_symlink("/dev/full", dir_ / "audio" / "01.wav");
+  const struct {
+    const char* name;
+    std::function<void(HeadlessSettings&)> set;
+    std::function<void(HeadlessHost&)> use;
+    std::string reason;
+  } cases[] = {
+      {"port trace", [](HeadlessSettings& s) { s.portTracePath = "/dev/full"; },
+       [](HeadlessHost& host) {
+         host.portAccess(true, 0x3C8, 1);
+         host.portAccess(false, 0x3DA, 8);
+       },
+       "cannot write port trace '/dev/full': No space left on device"},
+      {"sound still playing",
+       [this](HeadlessSettings& s) { s.audioDir = (dir_ / "audio").string(); },
+       [](HeadlessHost& host) {
+         host.speaker(true);
+         host.queueAudio(std::vector<uint8_t>(100, 0x80), 11025, 1);
+       },
+       "cannot write sound '" + (dir_ / "audio" / "01.wav").string() +
+           "': No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessSettings settings;
+    c.set(settings);
+    testing::internal::CaptureStderr();
+    {
+      HeadlessHost host(settings);
+      c.use(host);
+      try {
+        host.finish();
+        ADD_FAILURE() << "no Stop thrown";
+      } catch (const Stop& stop) {
+        EXPECT_EQ(stop.exitStatus, 1);
+        EXPECT_EQ(stop.reason, c.reason);
+      }
+    }
+    // Said once: the host going away does not try again.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
 }
 
