@@ -13,6 +13,7 @@
 
 #include "machine/machine.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -36,6 +37,8 @@ std::array<OpenFile, highestFileNumber + 1>& openFiles() {
 }
 
 OpenFile& fileNumbered(int number) {
+  // Reading a file between keyboard reads makes their number matter, like any other operation.
+  platformState().keyReadsOnly = false;
   if (number < 1 || number > highestFileNumber ||
       !openFiles()[static_cast<size_t>(number)].handle) {
     runtimeError("Bad file name or number");
@@ -62,6 +65,7 @@ fs::path findIgnoringCase(const fs::path& directory, const std::string& name) {
 }  // namespace
 
 int freeFileNumber() {
+  platformState().keyReadsOnly = false;
   for (int number = 1; number <= highestFileNumber; ++number) {
     if (!openFiles()[static_cast<size_t>(number)].handle) return number;
   }
