@@ -161,8 +161,9 @@ ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scr
     // The seconds follow the last colon, so the key itself may be ':'.
     const std::string_view rest = word.substr(5);
     const auto colon = rest.rfind(':');
-    if (colon == std::string_view::npos)
+    if (colon == std::string_view::npos) {
       badWord(scriptName, line, "hold needs KEY:SECONDS in", word);
+    }
     const auto key = scriptKeyWord(rest.substr(0, colon));
     if (!key) badWord(scriptName, line, "unknown key in", word);
     const auto seconds = parseSeconds(rest.substr(colon + 1));

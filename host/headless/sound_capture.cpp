@@ -47,9 +47,11 @@ void writeWav(const std::filesystem::path& path, int rateHz, int channelCount,
 
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) soundNotWritten(path, errno);
-  const bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
-                       std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                       std::fflush(file) == 0;
+  // A sound with nothing played has no buffer to hand to fwrite (its data() may be null).
+  const bool written =
+      std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
+      (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
+      std::fflush(file) == 0;
   const int writeError = errno;
   if (std::fclose(file) != 0 && written) soundNotWritten(path, errno);
   if (!written) soundNotWritten(path, writeError);
