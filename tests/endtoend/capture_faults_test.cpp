@@ -1,8 +1,8 @@
 // Captures that cannot be written, at their opening or at a write: the run ends with status 1
 // and one line naming the file and the reason.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "support/run_kopflos.h"
@@ -70,16 +70,18 @@ TEST(CaptureFaults, EndTheRunWithStatusOneAndOneLineNamingTheFile) {
       {"sound that is a folder", folderAt("audio", "01.wav"), "",
        "cannot write sound '{d}/audio/01.wav': Is a directory"},
   };
+  // A directory of this process's own, so that the tests of two builds can run at once.
+  const std::string name = "capture-fault-" + std::to_string(getpid());
   for (const CaptureFault& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path directory = freshRunDirectory("capture-fault");
+    const fs::path directory = freshRunDirectory(name);
     c.prepare(directory);
     const auto run =
         runHeadless(directory, "1 shot:play <esc> x y n", withDirectory(c.options, directory));
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.standardError, "kopflos: " + withDirectory(c.error, directory) + "\n");
   }
-  fs::remove_all(freshRunDirectory("capture-fault"));
+  fs::remove_all(freshRunDirectory(name));
 }
 
 }  // namespace

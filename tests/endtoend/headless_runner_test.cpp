@@ -1,5 +1,6 @@
 // The headless runner as a user meets it: options, scripts, exit statuses, shots and the spine.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -8,8 +9,12 @@
 
 namespace {
 
-using testing_support::freshRunDirectory;
 using testing_support::runHeadless;
+
+// A fresh run directory of this process's own, so that the tests of two builds can run at once.
+std::filesystem::path freshRunDirectory(const std::string& name) {
+  return testing_support::freshRunDirectory(name + "-" + std::to_string(getpid()));
+}
 
 TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
   const auto directory = freshRunDirectory("bad-input");
