@@ -15,6 +15,8 @@ constexpr double keyWaitSeconds = 0.001;
 constexpr double longKeyWaitAfterSeconds = 0.25;
 constexpr double longKeyWaitSeconds = 0.020;
 constexpr double keyWaitBreakSeconds = 0.010;
+// After this long with nothing but empty keyboard reads, a read waits until something happens.
+constexpr double keyReadsOnlySleepAfterSeconds = 60.0;
 constexpr double framePeriodSeconds = 1.0 / 60.0;
 constexpr double portPollSleepSeconds = 0.010;
 // Reads of the same unchanged value before a poll counts as a spin.
@@ -112,7 +114,7 @@ void Machine::addEventSource(std::function<std::optional<double>()> nextEventAt)
   eventSources_.push_back(std::move(nextEventAt));
 }
 
-void Machine::waitForKey() {
+void Machine::waitForKey(bool keyReadsOnly) {
   // After a key wait, polls count afresh.
   lastTicksRead_ = -1;
   portRead_ = false;
@@ -120,8 +122,19 @@ void Machine::waitForKey() {
   portStreak_ = {};
   const double nowSeconds = now();
   if (nowSeconds - lastKeyWaitSeconds_ > keyWaitBreakSeconds) keyWaitsSinceSeconds_ = nowSeconds;
+  if (!keyReadsOnly) keyReadsOnlySinceSeconds_ = nowSeconds;
   const bool longWait = nowSeconds - keyWaitsSinceSeconds_ > longKeyWaitAfterSeconds;
-  idle(nowSeconds + (longWait ? longKeyWaitSeconds : keyWaitSeconds), host::Wait::input);
+  double untilSeconds = nowSeconds + (longWait ? longKeyWaitSeconds : keyWaitSeconds);
+  // A program that has done nothing but find the keyboard empty for a minute can see no time
+  // pass until a key comes or a device acts (its loop reads no clock, port or file, draws no
+  // random number, changes no screen), so the wait may last until then: a long script wait:
+  // then costs no more than a short one. Before that minute the polls go on as they always
+  // did, since a key after a wait meets whichever of a loop's several reads (the chooser makes
+  // three a round) the polls have come to.
+  if (keyReadsOnly && nowSeconds - keyReadsOnlySinceSeconds_ >= keyReadsOnlySleepAfterSeconds) {
+    untilSeconds = std::numeric_limits<double>::infinity();
+  }
+  idle(untilSeconds, host::Wait::input);
   lastKeyWaitSeconds_ = now();
 }
 

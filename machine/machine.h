@@ -71,7 +71,8 @@ class Machine {
 
   // A keyboard read found the buffer empty: give the user a moment to type (a millisecond, or
   // longer once the program has been waiting a while; a key ends the wait at once).
-  void waitForKey();
+  // `keyReadsOnly` says the program did nothing but read the keyboard since the last empty read.
+  void waitForKey(bool keyReadsOnly);
   // The program read the clock and got `ticks`; a spin on the clock sleeps until the next tick.
   void noteClockRead(int64_t ticksRead);
   // The program read `value` from `port`; a spin on a port sleeps until something can change.
@@ -115,8 +116,9 @@ class Machine {
   host::Input input_;
   std::vector<std::function<std::optional<double>()>> eventSources_;
   double lastPresentSeconds_ = -1.0;
-  double lastKeyWaitSeconds_ = -1.0;  // when the last empty keyboard read ended
-  double keyWaitsSinceSeconds_ = 0;   // when the current run of empty reads began
+  double lastKeyWaitSeconds_ = -1.0;     // when the last empty keyboard read ended
+  double keyWaitsSinceSeconds_ = 0;      // when the current run of empty reads began
+  double keyReadsOnlySinceSeconds_ = 0;  // when the program last did more than read the keyboard
   int64_t lastTicksRead_ = -1;
   uint16_t lastPort_ = 0;
   uint8_t lastPortValue_ = 0;

@@ -1,6 +1,8 @@
 // Files by number in the machine's current directory, as DOS opens them for binary access.
 #include "platform/files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -11,6 +13,7 @@
 
 #include "machine/machine.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -34,6 +37,8 @@ std::array<OpenFile, highestFileNumber + 1>& openFiles() {
 }
 
 OpenFile& fileNumbered(int number) {
+  // Reading a file between keyboard reads makes their number matter, like any other operation.
+  platformState().keyReadsOnly = false;
   if (number < 1 || number > highestFileNumber ||
       !openFiles()[static_cast<size_t>(number)].handle) {
     runtimeError("Bad file name or number");
@@ -60,6 +65,7 @@ fs::path findIgnoringCase(const fs::path& directory, const std::string& name) {
 }  // namespace
 
 int freeFileNumber() {
+  platformState().keyReadsOnly = false;
   for (int number = 1; number <= highestFileNumber; ++number) {
     if (!openFiles()[static_cast<size_t>(number)].handle) return number;
   }
@@ -75,14 +81,23 @@ void openFile(std::string_view name, int number) {
   std::error_code error;
   if (!fs::is_directory(directory, error)) runtimeError("Path not found");
   const fs::path path = findIgnoringCase(directory, relative.filename().string());
+  // A folder or a device under the name (a FIFO would block the open, /dev/zero reads for ever)
+  // was opened like a file; DOS refuses to open anything but a file.
+  const fs::file_status status = fs::status(path, error);
+  const bool exists = fs::exists(status);
+  if (exists && !fs::is_regular_file(status)) runtimeError("Path/File access error");
   // A file the user may not write (an installed game's data) is opened for reading alone; only
   // a missing one is created, never an existing one truncated.
-  const bool exists = fs::exists(path, error);
   std::FILE* file = std::fopen(path.c_str(), exists ? "r+b" : "w+b");
   if (!file && exists) file = std::fopen(path.c_str(), "rb");
   if (!file) runtimeError("Path/File access error");
-  openFiles()[static_cast<size_t>(number)] =
-      OpenFile{std::unique_ptr<std::FILE, FileCloser>(file), 0};
+  std::unique_ptr<std::FILE, FileCloser> handle(file);
+  // What was opened may have been swapped for something else since it was looked at.
+  struct stat opened {};
+  if (fstat(fileno(file), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    runtimeError("Path/File access error");
+  }
+  openFiles()[static_cast<size_t>(number)] = OpenFile{std::move(handle), 0};
 }
 
 void closeFile(int number) {

@@ -22,13 +22,18 @@ std::string keyText(uint16_t biosWord) {
 }  // namespace
 
 std::string readKeyNow() {
+  PlatformState& state = platformState();
+  // Looked at before theMachine() clears it: nothing but empty reads since the last one.
+  const bool keyReadsOnly = state.keyReadsOnly;
   machine::Machine& machine = theMachine();
   machine.service();
   auto word = machine.keyboard().take();
   if (!word) {
-    machine.waitForKey();
+    machine.waitForKey(keyReadsOnly);
     word = machine.keyboard().take();
   }
+  // A key read is the program's input: a spin begins afresh after it.
+  state.keyReadsOnly = !word;
   return word ? keyText(*word) : std::string();
 }
 

@@ -23,7 +23,10 @@ void detachMachine() {
 }
 
 machine::Machine& theMachine() {
-  machine::Machine* machine = platformState().machine;
-  if (!machine) throw std::logic_error("no machine attached");
-  return *machine;
+  PlatformState& state = platformState();
+  if (!state.machine) throw std::logic_error("no machine attached");
+  // Every operation on the machine goes through here, so this is where a spin on the keyboard
+  // alone is seen to end.
+  state.keyReadsOnly = false;
+  return *state.machine;
 }

@@ -9,5 +9,5 @@ class Machine;
 void attachMachine(machine::Machine& machine);
 // Detaches the machine and closes every open file.
 void detachMachine();
-// The machine the operations use.
+// The machine the operations use; the call marks that the program did something (see readKeyNow).
 machine::Machine& theMachine();

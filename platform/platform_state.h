@@ -20,6 +20,9 @@ struct PlatformState {
   TextState text;
   uint32_t randomState = 327680;  // the generator's 24-bit state
   double lastPaceSeconds = -1e9;  // host time the last pace ended
+  // Whether the program has done nothing since a keyboard read found the buffer empty (every
+  // operation but that read clears it): it spins on the keyboard alone.
+  bool keyReadsOnly = false;
 };
 
 // The one instance.

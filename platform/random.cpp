@@ -5,6 +5,8 @@
 #include "platform/services.h"
 
 float randomUnit() {
+  // A draw between keyboard reads makes their number matter: the spin is not on the keyboard alone.
+  platformState().keyReadsOnly = false;
   uint32_t& state = platformState().randomState;
   state = static_cast<uint32_t>((uint64_t{state} * 16598013u + 12820163u) & 0xFFFFFF);
   return static_cast<float>(state) / 16777216.0f;
@@ -15,6 +17,7 @@ void reseedRandom(double seed) {
   std::memcpy(&bits, &seed, sizeof bits);
   const auto top = static_cast<uint32_t>((bits >> 48) & 0xFFFF);
   const auto next = static_cast<uint32_t>((bits >> 32) & 0xFFFF);
+  platformState().keyReadsOnly = false;
   uint32_t& state = platformState().randomState;
   state = ((top ^ next) << 8) | (state & 0xFF);
 }

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // The next key from the keyboard buffer without waiting: empty, one character, or NUL and the
-// scan code for keys without a character.
+// scan code for keys without a character. (An empty read lets a moment pass, longer when the
+// program has done nothing else for a while; see Machine::waitForKey.)
 std::string readKeyNow();
 // Waits `seconds` (18 * n + round(n / 5) ticks) or until a key is pressed; 0 waits for a key.
 void sleepSeconds(int seconds);

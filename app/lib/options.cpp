@@ -1,6 +1,7 @@
 // Parsing of the command line.
 #include "app/lib/options.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +19,8 @@ std::optional<double> parseClock(const std::string& text) {
   } else if (fields != 3) {
     return std::nullopt;
   }
+  // sscanf takes "nan" and "inf" for seconds, and no comparison below refuses a NaN.
+  if (!std::isfinite(seconds)) return std::nullopt;
   if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds >= 60) {
     return std::nullopt;
   }
@@ -50,6 +53,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     auto value = [&](std::string& into) {
       if (i + 1 >= arguments.size()) {
         parsed.error = "option " + word + " needs a value";
+        return false;
+      }
+      // An empty value was taken as none at all, so the default was used without a word.
+      if (arguments[i + 1].empty()) {
+        parsed.error = "option " + word + " has an empty value";
         return false;
       }
       into = arguments[++i];

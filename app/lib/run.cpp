@@ -98,23 +98,42 @@ int runProgramOn(host::Host& host, host::HeadlessHost* headless, const Options& 
   return status;
 }
 
+// Says why the host stopped the run (a window closed by the user needs no word) and gives the
+// exit status.
+int reportStop(const host::Stop& stop) {
+  if (!stop.reason.empty() && stop.exitStatus != 0) {
+    std::fprintf(stderr, "kopflos: %s\n", stop.reason.c_str());
+  }
+  return stop.exitStatus;
+}
+
 }  // namespace
 
 int runKopflos(const Options& options) {
   try {
     host::HeadlessHost* headless = nullptr;
     const std::unique_ptr<host::Host> host = makeHost(options, headless);
+    int status = 0;
     try {
-      return runProgramOn(*host, headless, options);
+      status = runProgramOn(*host, headless, options);
+    } catch (const host::Stop& stop) {
+      detachMachine();
+      status = reportStop(stop);
     } catch (...) {
       detachMachine();
       throw;
     }
-  } catch (const host::Stop& stop) {
-    if (!stop.reason.empty() && stop.exitStatus != 0) {
-      std::fprintf(stderr, "kopflos: %s\n", stop.reason.c_str());
+    // However the run ended, the captures are written out; one that cannot be written fails it.
+    if (headless) {
+      try {
+        headless->finish();
+      } catch (const host::Stop& stop) {
+        status = reportStop(stop);
+      }
     }
-    return stop.exitStatus;
+    return status;
+  } catch (const host::Stop& stop) {
+    return reportStop(stop);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "kopflos: %s\n", error.what());
     return 1;

@@ -15,8 +15,8 @@ constexpr double never = std::numeric_limits<double>::infinity();
 Script openScript(const HeadlessSettings& settings) {
   if (settings.scriptText) return Script::fromText(*settings.scriptText);
   if (settings.scriptPath == "-") {
-    if (settings.standardInput == nullptr) throw Stop{2, "no standard input for the script"};
-    return Script::fromStream(*settings.standardInput);
+    if (settings.standardInput != nullptr) return Script::fromStream(*settings.standardInput);
+    return Script::fromStandardInput();
   }
   if (settings.scriptPath.empty()) return Script();
   return Script::fromFile(settings.scriptPath);
@@ -26,8 +26,8 @@ void makeDirectory(const std::string& directory, const char* what) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error || !std::filesystem::is_directory(directory)) {
-    throw Stop{2, std::string("cannot make ") + what + " '" + directory + "'" +
-                      (error ? ": " + error.message() : "")};
+    throw Stop{1, std::string("cannot make ") + what + " '" + directory +
+                      "': " + (error ? error.message() : "not a directory")};
   }
 }
 
@@ -48,6 +48,12 @@ HeadlessHost::HeadlessHost(const HeadlessSettings& settings)
 }
 
 HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::finish() {
+  if (portTrace_) portTrace_->close();
+  if (soundCapture_) soundCapture_->finish();
+  if (transcript_) transcript_->close();
+}
 
 void HeadlessHost::wait(double untilSeconds, Wait why) {
   if (why == Wait::input || why == Wait::timed) {
@@ -71,13 +77,13 @@ void HeadlessHost::takeShotsMadeDue() {
   // the shots right after it are taken once its time has come, so any moment can be pictured.
   for (;;) {
     if (!waitWordPending_) {
-      const ScriptWord* head = script_.peekParsed();
+      const ScriptWord* head = script_.peek();
       if (!head || head->kind != ScriptWord::Kind::wait) return;
       nextWordDueSeconds_ = nowSeconds_ + script_.next()->seconds;
       waitWordPending_ = true;
     }
     if (nowSeconds_ < nextWordDueSeconds_) return;
-    const ScriptWord* head = script_.peekParsed();
+    const ScriptWord* head = script_.peek();
     if (!head || head->kind != ScriptWord::Kind::shot) {
       waitWordPending_ = head && head->kind == ScriptWord::Kind::wait;
       if (!waitWordPending_) return;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iostream>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -21,25 +20,29 @@ namespace host {
 
 // What a headless run reads and where it writes its captures; an empty path means none.
 struct HeadlessSettings {
-  std::string scriptPath;                   // the key script's file, or "-" for `standardInput`
-  std::optional<std::string> scriptText;    // the script itself, used in place of `scriptPath`
-  std::istream* standardInput = &std::cin;  // read lazily when `scriptPath` is "-"
-  std::string shotsDir;                     // where shot: words write NAME.png
-  std::string transcriptPath;               // one line per printed text
-  std::string audioDir;                     // one WAV per sound
-  std::string portTracePath;                // every port access
-  double pollStepSeconds = 10e-6;           // how far a poll that waits for nothing moves the clock
+  std::string scriptPath;                 // the key script's file, or "-" for standard input
+  std::optional<std::string> scriptText;  // the script itself, used in place of `scriptPath`
+  std::istream* standardInput = nullptr;  // read in place of the process's standard input
+  std::string shotsDir;                   // where shot: words write NAME.png
+  std::string transcriptPath;             // one line per printed text
+  std::string audioDir;                   // one WAV per sound
+  std::string portTracePath;              // every port access
+  double pollStepSeconds = 10e-6;         // how far a poll that waits for nothing moves the clock
 };
 
 // Runs the program on a virtual clock that moves only when it waits or polls, typing the keys
 // of a script whenever it waits for input, so every run is repeatable and fast.
 class HeadlessHost : public Host {
  public:
-  // Opens the script (a file is parsed at once) and the capture files; any failure throws
-  // Stop{2, ...}.
+  // Opens the script (a file is read as the run goes, a word ahead) and the capture files; a
+  // script that cannot be read throws Stop{2, ...}, a capture that cannot be written Stop{1, ...}.
   explicit HeadlessHost(const HeadlessSettings& settings);
-  // Flushes the port trace and writes a sound still playing.
+  // Flushes the port trace and writes a sound still playing, unless finish() did.
   ~HeadlessHost() override;
+
+  // Writes out what the captures still hold as the run ends: the port trace's last lines and a
+  // sound still playing; a capture that cannot be written throws Stop{1, ...}.
+  void finish();
 
   // The virtual clock, in seconds since the start.
   double now() override { return nowSeconds_; }

@@ -10,24 +10,28 @@
 namespace host {
 
 PortTrace::PortTrace(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-  if (!file_) throw Stop{2, "cannot write port trace '" + path + "': " + std::strerror(errno)};
+  if (!file_) fail();
 }
 
 PortTrace::~PortTrace() {
-  flush();
-  // A destructor must not throw; a trace cut short by a full disk is still said.
-  if (std::ferror(file_.get()))
-    std::fprintf(stderr, "cannot write port trace '%s'\n", path_.c_str());
+  if (!file_) return;
+  // A destructor must not throw; a trace cut short is still said.
+  try {
+    close();
+  } catch (const Stop& stop) {
+    std::fprintf(stderr, "%s\n", stop.reason.c_str());
+  }
 }
 
 void PortTrace::access(bool isWrite, uint16_t port, uint8_t value) {
+  if (!file_) return;
   if (!isWrite && runCount_ > 0 && port == runPort_ && value == runValue_) {
     ++runCount_;
     return;
   }
   endRun();
   if (isWrite) {
-    std::fprintf(file_.get(), "out %02x %02x\n", port, value);
+    check(std::fprintf(file_.get(), "out %02x %02x\n", port, value));
   } else {
     runPort_ = port;
     runValue_ = value;
@@ -35,19 +39,32 @@ void PortTrace::access(bool isWrite, uint16_t port, uint8_t value) {
   }
 }
 
-void PortTrace::flush() {
+void PortTrace::close() {
+  if (!file_) return;
   endRun();
-  std::fflush(file_.get());
+  if (std::fclose(file_.release()) != 0) fail();
 }
 
 void PortTrace::endRun() {
   if (runCount_ == 0) return;
-  if (runCount_ == 1) {
-    std::fprintf(file_.get(), "in %02x %02x\n", runPort_, runValue_);
-  } else {
-    std::fprintf(file_.get(), "in %02x %02x x %" PRIu64 "\n", runPort_, runValue_, runCount_);
-  }
+  const uint64_t count = runCount_;
   runCount_ = 0;
+  if (count == 1) {
+    check(std::fprintf(file_.get(), "in %02x %02x\n", runPort_, runValue_));
+  } else {
+    check(std::fprintf(file_.get(), "in %02x %02x x %" PRIu64 "\n", runPort_, runValue_, count));
+  }
+}
+
+void PortTrace::check(int result) {
+  // The fault was that a failed write went unnoticed until the end, and the run played on.
+  if (result < 0) fail();
+}
+
+void PortTrace::fail() {
+  const int error = errno;
+  file_.reset();
+  throw Stop{1, "cannot write port trace '" + path_ + "': " + std::strerror(error)};
 }
 
 }  // namespace host

@@ -12,22 +12,28 @@ namespace host {
 // ` x COUNT`, so a program polling a port does not fill the disk.
 class PortTrace {
  public:
-  // Creates (or empties) the file at `path`; failing that, throws Stop{2, ...}.
+  // Creates (or empties) the file at `path`; failing that, throws Stop{1, ...}.
   explicit PortTrace(const std::string& path);
-  // Writes the pending run of reads and closes the file.
+  // Writes the pending run of reads and closes the file, unless close() did.
   ~PortTrace();
   PortTrace(const PortTrace&) = delete;
   PortTrace& operator=(const PortTrace&) = delete;
 
-  // Records one access: a write or a read of `value` at `port`.
+  // Records one access: a write or a read of `value` at `port`; a failed write throws
+  // Stop{1, ...}.
   void access(bool isWrite, uint16_t port, uint8_t value);
 
-  // Writes the pending run of reads and flushes the file.
-  void flush();
+  // Writes the pending run of reads and closes the file; a failure throws Stop{1, ...}. Nothing
+  // is written after it.
+  void close();
 
  private:
   // Writes the line of the pending run of reads, if there is one.
   void endRun();
+  // Checks what fprintf returned: a negative count is a failed write.
+  void check(int result);
+  // Throws the Stop that names the file and the reason, and writes nothing more.
+  [[noreturn]] void fail();
 
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

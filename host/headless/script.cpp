@@ -3,13 +3,8 @@
 
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -19,8 +14,11 @@
 namespace host {
 namespace {
 
-// Longer words are cut when read; no good word comes near this.
+// No good word comes near this length; reading stops there, so an endless word (standard input
+// of NUL bytes) ends the run instead of being read for ever.
 constexpr std::size_t maxWordLength = 256;
+// The most white space and comment bytes before a word, so an endless run of them ends too.
+constexpr std::size_t maxGapBytes = std::size_t{1} << 20;
 
 struct NamedKey {
   std::string_view name;
@@ -50,9 +48,10 @@ std::string printable(std::string_view word) {
   return shown;
 }
 
-[[noreturn]] void badWord(int line, std::string_view what, std::string_view word) {
-  throw Stop{2, "script line " + std::to_string(line) + ": " + std::string(what) + " '" +
-                    printable(word) + "'"};
+[[noreturn]] void badWord(std::string_view scriptName, int line, std::string_view what,
+                          std::string_view word) {
+  throw Stop{2, std::string(scriptName) + " line " + std::to_string(line) + ": " +
+                    std::string(what) + " '" + printable(word) + "'"};
 }
 
 // Seconds as the script writes them: digits with at most one decimal point, never negative.
@@ -89,16 +88,23 @@ bool isShotName(std::string_view name) {
 }
 
 // The next word of `input` and the line it stands on; skips white space and comments.
-std::optional<std::pair<std::string, int>> readRawWord(std::istream& input, int& line) {
+std::optional<std::pair<std::string, int>> readRawWord(ScriptReader& input, int& line) {
   int c = 0;
+  std::size_t gapBytes = 0;
+  auto gapByte = [&] {
+    if (++gapBytes > maxGapBytes) {
+      throw Stop{2, input.name() + " line " + std::to_string(line) +
+                        ": a megabyte of blanks and comments without a word"};
+    }
+  };
   while (true) {
     c = input.get();
-    if (c == std::char_traits<char>::eof()) return std::nullopt;
+    if (c < 0) return std::nullopt;
+    gapByte();
     if (c == '\n') {
       ++line;
     } else if (c == '#') {
-      while ((c = input.get()) != std::char_traits<char>::eof() && c != '\n') {
-      }
+      while ((c = input.get()) >= 0 && c != '\n') gapByte();
       if (c == '\n') ++line;
     } else if (!std::isspace(c)) {
       break;
@@ -108,7 +114,7 @@ std::optional<std::pair<std::string, int>> readRawWord(std::istream& input, int&
   std::string word(1, static_cast<char>(c));
   // Reads no further than the one character that ends the word, so a word typed by another
   // program is acted on as soon as it is complete.
-  while ((c = input.get()) != std::char_traits<char>::eof()) {
+  while ((c = input.get()) >= 0) {
     if (c == '#') {
       input.unget();
       break;
@@ -117,7 +123,10 @@ std::optional<std::pair<std::string, int>> readRawWord(std::istream& input, int&
       if (c == '\n') ++line;
       break;
     }
-    if (word.size() < maxWordLength) word += static_cast<char>(c);
+    word += static_cast<char>(c);
+    if (word.size() >= maxWordLength) {
+      badWord(input.name(), wordLine, "word too long", std::string_view(word).substr(0, 40));
+    }
   }
   return std::pair{std::move(word), wordLine};
 }
@@ -132,10 +141,10 @@ std::optional<uint16_t> scriptKeyWord(std::string_view key) {
   return std::nullopt;
 }
 
-ScriptWord parseScriptWord(std::string_view word, int line) {
+ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scriptName) {
   ScriptWord parsed;
   parsed.line = line;
-  if (word.size() >= maxWordLength) badWord(line, "word too long", word.substr(0, 40));
+  if (word.size() >= maxWordLength) badWord(scriptName, line, "word too long", word.substr(0, 40));
   if (const auto key = scriptKeyWord(word)) {
     parsed.kind = ScriptWord::Kind::key;
     parsed.biosWord = *key;
@@ -143,7 +152,7 @@ ScriptWord parseScriptWord(std::string_view word, int line) {
   }
   if (word.starts_with("wait:")) {
     const auto seconds = parseSeconds(word.substr(5));
-    if (!seconds) badWord(line, "bad seconds in", word);
+    if (!seconds) badWord(scriptName, line, "bad seconds in", word);
     parsed.kind = ScriptWord::Kind::wait;
     parsed.seconds = *seconds;
     return parsed;
@@ -152,11 +161,13 @@ ScriptWord parseScriptWord(std::string_view word, int line) {
     // The seconds follow the last colon, so the key itself may be ':'.
     const std::string_view rest = word.substr(5);
     const auto colon = rest.rfind(':');
-    if (colon == std::string_view::npos) badWord(line, "hold needs KEY:SECONDS in", word);
+    if (colon == std::string_view::npos) {
+      badWord(scriptName, line, "hold needs KEY:SECONDS in", word);
+    }
     const auto key = scriptKeyWord(rest.substr(0, colon));
-    if (!key) badWord(line, "unknown key in", word);
+    if (!key) badWord(scriptName, line, "unknown key in", word);
     const auto seconds = parseSeconds(rest.substr(colon + 1));
-    if (!seconds) badWord(line, "bad seconds in", word);
+    if (!seconds) badWord(scriptName, line, "bad seconds in", word);
     parsed.kind = ScriptWord::Kind::hold;
     parsed.biosWord = *key;
     parsed.seconds = *seconds;
@@ -164,52 +175,83 @@ ScriptWord parseScriptWord(std::string_view word, int line) {
   }
   if (word.starts_with("shot:")) {
     const std::string_view name = word.substr(5);
-    if (!isShotName(name)) badWord(line, "bad shot name in", word);
+    if (!isShotName(name)) badWord(scriptName, line, "bad shot name in", word);
     parsed.kind = ScriptWord::Kind::shot;
     parsed.shotName = std::string(name);
     return parsed;
   }
-  badWord(line, "unknown word", word);
+  badWord(scriptName, line, "unknown word", word);
 }
+
+Script::Script() = default;
+Script::~Script() = default;
+Script::Script(Script&&) noexcept = default;
+Script& Script::operator=(Script&&) noexcept = default;
 
 Script Script::fromText(std::string_view text) {
   std::istringstream input{std::string(text)};
+  const std::unique_ptr<ScriptReader> reader = streamReader(input);
   Script script;
   int line = 1;
-  while (auto raw = readRawWord(input, line)) {
+  while (auto raw = readRawWord(*reader, line)) {
     script.parsed_.push_back(parseScriptWord(raw->first, raw->second));
   }
   return script;
 }
 
 Script Script::fromFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    throw Stop{2, "cannot read script '" + path + "': it is a directory"};
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw Stop{2, "cannot read script '" + path + "': " + std::strerror(errno)};
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) throw Stop{2, "cannot read script '" + path + "': read failed"};
-  return fromText(text);
+  Script script;
+  script.reader_ = openScriptFile(path);
+  script.readsAhead_ = true;
+  return script;
+}
+
+Script Script::fromStandardInput() {
+  Script script;
+  script.reader_ = standardInputReader();
+  return script;
 }
 
 Script Script::fromStream(std::istream& input) {
   Script script;
-  script.lazyInput_ = &input;
+  script.reader_ = streamReader(input);
   return script;
 }
 
+std::optional<ScriptWord> Script::readWord() {
+  const auto raw = readRawWord(*reader_, line_);
+  if (!raw) return std::nullopt;
+  return parseScriptWord(raw->first, raw->second, reader_->name());
+}
+
 std::optional<ScriptWord> Script::next() {
-  if (lazyInput_ != nullptr) {
-    const auto raw = readRawWord(*lazyInput_, lazyLine_);
-    if (!raw) return std::nullopt;
-    return parseScriptWord(raw->first, raw->second);
+  if (!reader_) {
+    if (parsed_.empty()) return std::nullopt;
+    ScriptWord word = std::move(parsed_.front());
+    parsed_.pop_front();
+    return word;
   }
-  if (parsed_.empty()) return std::nullopt;
-  ScriptWord word = std::move(parsed_.front());
-  parsed_.pop_front();
-  return word;
+  if (!ahead_) return readWord();
+  Ahead ahead = std::move(*ahead_);
+  ahead_.reset();
+  if (ahead.failure) throw *ahead.failure;
+  return std::move(ahead.word);
+}
+
+const ScriptWord* Script::peek() {
+  if (!reader_) return parsed_.empty() ? nullptr : &parsed_.front();
+  if (!readsAhead_) return nullptr;
+  if (!ahead_) {
+    // A word that will not parse is said when it is taken, so the run plays up to it.
+    Ahead ahead;
+    try {
+      ahead.word = readWord();
+    } catch (const Stop& stop) {
+      ahead.failure = stop;
+    }
+    ahead_ = std::move(ahead);
+  }
+  return ahead_->word ? &*ahead_->word : nullptr;
 }
 
 }  // namespace host

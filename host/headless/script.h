@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <deque>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "host/headless/script_reader.h"
+#include "host/host.h"
 
 namespace host {
 
@@ -26,41 +30,61 @@ struct ScriptWord {
   int line = 0;           // the script line the word stands on, for messages
 };
 
-// Parses one word that stands on `line`; a word it does not know throws Stop{2, ...}.
-ScriptWord parseScriptWord(std::string_view word, int line);
+// Parses one word that stands on `line` of the script `scriptName` names; a word it does not know
+// throws Stop{2, ...}.
+ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scriptName = "script");
 
 // The BIOS word of a key as a script names it: one character or a bracketed name like <esc>.
 std::optional<uint16_t> scriptKeyWord(std::string_view key);
 
-// The words of a script, in order, either parsed all at once or read one by one as they are needed.
+// The words of a script, in order: parsed all at once from a text, or read one by one as they
+// are needed from a file, standard input or a stream.
 class Script {
  public:
   // An empty script.
-  Script() = default;
+  Script();
+  ~Script();
+  Script(Script&&) noexcept;
+  Script& operator=(Script&&) noexcept;
 
   // Parses the whole `text` now; a bad word throws Stop{2, ...}.
   static Script fromText(std::string_view text);
 
-  // Reads and parses the file at `path` now; an unreadable file or a bad word throws Stop{2, ...}.
+  // Opens the file at `path`, whose words are read as they are needed, one ahead; a file that
+  // cannot be opened or read throws Stop{2, ...} now, a bad word when it is taken.
   static Script fromFile(const std::string& path);
 
-  // Reads words from `input` only as they are asked for, so another program can play
-  // interactively; `input` must outlive the script.
+  // Reads words from the process's standard input only as they are asked for, so another
+  // program can play interactively.
+  static Script fromStandardInput();
+
+  // Reads words from `input` only as they are asked for; `input` must outlive the script.
   static Script fromStream(std::istream& input);
 
-  // The next word, or none when the script is used up; a bad word read lazily throws Stop{2, ...}.
+  // The next word, or none when the script is used up; a bad word, an endless one or a failed
+  // read throws Stop{2, ...}.
   std::optional<ScriptWord> next();
 
-  // The next word of a script parsed at once, without taking it; none for one read lazily (its
+  // The next word without taking it, for a text or a file; none at the end, at a word that
+  // will not parse (next() throws for it), and always for standard input or a stream (their
   // reader is asked for a word only when the word is needed).
-  const ScriptWord* peekParsed() const {
-    return lazyInput_ || parsed_.empty() ? nullptr : &parsed_.front();
-  }
+  const ScriptWord* peek();
 
  private:
+  // Reads and parses the reader's next word.
+  std::optional<ScriptWord> readWord();
+
+  // The word read ahead of a file: the word (none at the end), or why it could not be read.
+  struct Ahead {
+    std::optional<ScriptWord> word;
+    std::optional<Stop> failure;
+  };
+
   std::deque<ScriptWord> parsed_;
-  std::istream* lazyInput_ = nullptr;
-  int lazyLine_ = 1;
+  std::unique_ptr<ScriptReader> reader_;
+  bool readsAhead_ = false;
+  std::optional<Ahead> ahead_;
+  int line_ = 1;
 };
 
 }  // namespace host

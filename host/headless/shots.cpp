@@ -92,10 +92,11 @@ void writeShotPng(const std::filesystem::path& path, const ShotFrame& frame) {
   if (state.png != nullptr) state.info = png_create_info_struct(state.png);
   const bool encoded = state.info != nullptr && encodePng(state, file.get(), frame, palette.data(),
                                                           paletteSize, rows.data());
+  // A failed write was said as libpng's "Write Error" or as "write failed": the reason is errno's.
+  if (!encoded && std::ferror(file.get())) error = std::strerror(errno);
   const bool closed = std::fclose(file.release()) == 0;
-  if (!encoded || !closed) {
-    throw Stop{1, "cannot write shot '" + shown + "': " + (encoded ? "write failed" : error)};
-  }
+  if (encoded && !closed) error = std::strerror(errno);
+  if (!encoded || !closed) throw Stop{1, "cannot write shot '" + shown + "': " + error};
 }
 
 }  // namespace host

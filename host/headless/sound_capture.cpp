@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "host/host.h"
@@ -18,6 +17,11 @@ constexpr int rateOfEmptySoundHz = 22050;
 
 void putLittleEndian(std::array<uint8_t, 44>& header, std::size_t at, uint32_t value, int size) {
   for (int i = 0; i < size; ++i) header[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A sound file that could not be written used to be said without its reason.
+[[noreturn]] void soundNotWritten(const std::filesystem::path& path, int error) {
+  throw Stop{1, "cannot write sound '" + path.string() + "': " + std::strerror(error)};
 }
 
 }  // namespace
@@ -41,21 +45,29 @@ void writeWav(const std::filesystem::path& path, int rateHz, int channelCount,
   std::memcpy(&header[36], "data", 4);
   putLittleEndian(header, 40, dataBytes, 4);
 
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(header.data()), header.size());
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) throw Stop{1, "cannot write sound '" + path.string() + "'"};
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) soundNotWritten(path, errno);
+  // A sound with nothing played has no buffer to hand to fwrite (its data() may be null).
+  const bool written =
+      std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
+      (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
+      std::fflush(file) == 0;
+  const int writeError = errno;
+  if (std::fclose(file) != 0 && written) soundNotWritten(path, errno);
+  if (!written) soundNotWritten(path, writeError);
 }
 
 SoundCapture::SoundCapture(std::filesystem::path directory) : directory_(std::move(directory)) {
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   if (error || !std::filesystem::is_directory(directory_)) {
-    throw Stop{2, "cannot make audio directory '" + directory_.string() + "'" +
-                      (error ? ": " + error.message() : "")};
+    throw Stop{1, "cannot make audio directory '" + directory_.string() +
+                      "': " + (error ? error.message() : "not a directory")};
   }
+}
+
+void SoundCapture::finish() {
+  if (speakerOn_) finishSound();
 }
 
 SoundCapture::~SoundCapture() {

@@ -15,15 +15,19 @@ void writeWav(const std::filesystem::path& path, int rateHz, int channelCount,
 // Collects the bytes queued from speaker on to speaker off and writes them as 01.wav, 02.wav, ...
 class SoundCapture {
  public:
-  // Captures into `directory`, creating it if missing; failing that, throws Stop{2, ...}.
+  // Captures into `directory`, creating it if missing; failing that, throws Stop{1, ...}.
   explicit SoundCapture(std::filesystem::path directory);
-  // Writes a sound still open when the run ends.
+  // Writes a sound still open when the run ends, unless finish() did.
   ~SoundCapture();
   SoundCapture(const SoundCapture&) = delete;
   SoundCapture& operator=(const SoundCapture&) = delete;
 
-  // The speaker went on (a sound begins) or off (the sound is written).
+  // The speaker went on (a sound begins) or off (the sound is written; a failure throws
+  // Stop{1, ...}).
   void speaker(bool on);
+
+  // Writes a sound still open as the run ends; a failure throws Stop{1, ...}.
+  void finish();
 
   // Adds queued bytes to the open sound; bytes queued while the speaker is off are not heard.
   void add(std::span<const uint8_t> bytes, int rateHz, int channelCount);

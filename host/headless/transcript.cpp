@@ -9,15 +9,30 @@
 
 namespace host {
 
-Transcript::Transcript(const std::string& path) : path_(path), file_(path, std::ios::binary) {
-  if (!file_) throw Stop{2, "cannot write transcript '" + path + "': " + std::strerror(errno)};
+Transcript::Transcript(const std::string& path)
+    : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+  if (!file_) fail();
 }
 
 void Transcript::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
-  file_ << row << ',' << column << ',' << colour << ": " << codepage::cp437ToUtf8(cp437Text) << '\n';
+  if (!file_) return;
+  const std::string line = std::to_string(row) + ',' + std::to_string(column) + ',' +
+                           std::to_string(colour) + ": " + codepage::cp437ToUtf8(cp437Text) + '\n';
   // Flushed at once, so a reader following the file sees each text as it is printed.
-  file_.flush();
-  if (!file_) throw Stop{1, "cannot write transcript '" + path_ + "'"};
+  if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
+      std::fflush(file_.get()) != 0) {
+    fail();
+  }
+}
+
+void Transcript::close() {
+  if (file_ && std::fclose(file_.release()) != 0) fail();
+}
+
+void Transcript::fail() {
+  const int error = errno;
+  file_.reset();
+  throw Stop{1, "cannot write transcript '" + path_ + "': " + std::strerror(error)};
 }
 
 }  // namespace host

@@ -1,25 +1,73 @@
 // The headless runner as a user meets it: options, scripts, exit statuses, shots and the spine.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "support/png_image.h"
 #include "support/run_kopflos.h"
 
 namespace {
 
-using testing_support::freshRunDirectory;
 using testing_support::runHeadless;
+
+// A fresh run directory of this process's own, so that the tests of two builds can run at once.
+std::filesystem::path freshRunDirectory(const std::string& name) {
+  return testing_support::freshRunDirectory(name + "-" + std::to_string(getpid()));
+}
 
 TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
   const auto directory = freshRunDirectory("bad-input");
-  const auto unknownOption = runHeadless(directory, "1", "--frobnicate");
-  EXPECT_EQ(unknownOption.exitStatus, 2);
-  EXPECT_EQ(unknownOption.standardError,
-            "kopflos: unknown option '--frobnicate' (see kopflos --help)\n");
-  const auto unknownWord = runHeadless(directory, "1 flip:3");
-  EXPECT_EQ(unknownWord.exitStatus, 2);
-  EXPECT_NE(unknownWord.standardError.find("flip:3"), std::string::npos);
-  const auto badData = runHeadless(directory, "1", "--data /nonexistent/kopflos");
-  EXPECT_EQ(badData.exitStatus, 2);
+  const std::string nuls = "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00";
+  const struct {
+    std::string script;
+    std::string options;  // after the runner's own, so a second --script wins; may redirect input
+    std::string error;    // the one line on standard error, or the part of it after the path
+  } cases[] = {
+      {"1", "--frobnicate", "kopflos: unknown option '--frobnicate' (see kopflos --help)"},
+      {"1", "--data /nonexistent/kopflos",
+       "kopflos: data directory /nonexistent/kopflos not found"},
+      {"1", "--clock 12:00:nan", "kopflos: --clock wants HH:MM:SS.ss, not '12:00:nan'"},
+      {"1", "--clock 12:00:inf", "kopflos: --clock wants HH:MM:SS.ss, not '12:00:inf'"},
+      {"1", "--data ''", "kopflos: option --data has an empty value"},
+      {"1", "--script ''", "kopflos: option --script has an empty value"},
+      {"1", "--shots ''", "kopflos: option --shots has an empty value"},
+      {"1", "--transcript ''", "kopflos: option --transcript has an empty value"},
+      {"1", "--audio ''", "kopflos: option --audio has an empty value"},
+      {"1", "--ports ''", "kopflos: option --ports has an empty value"},
+      {"1 flip:3", "", "script.txt' line 1: unknown word 'flip:3'"},
+      {"", "--script - </dev/zero",
+       "kopflos: script line 1: word too long '" + nuls + nuls + nuls + nuls + "'"},
+      {"", "--script /dev/zero",
+       "kopflos: script '/dev/zero' line 1: word too long '" + nuls + nuls + nuls + nuls + "'"},
+      {"", "--script - </", "kopflos: cannot read script from standard input: Is a directory"},
+      {"", "--script /", "kopflos: cannot read script '/': Is a directory"},
+      {"", "--script /proc/self/mem",
+       "kopflos: cannot read script '/proc/self/mem': Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options + " " + c.script);
+    const auto run = runHeadless(directory, c.script, c.options);
+    EXPECT_EQ(run.exitStatus, 2);
+    ASSERT_TRUE(run.standardError.ends_with(c.error + "\n")) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1);
+  }
+}
+
+TEST(HeadlessRunner, AScriptFileIsReadOnlyAsFarAsTheProgramAsks) {
+  const auto directory = freshRunDirectory("lazy-file");
+  // The replay question makes four reads a pass: the N read by the fourth ends the program, so
+  // nothing after it is ever read.
+  const auto ended = runHeadless(directory, "1 <esc> x y z N\nbogus " + std::string(300, '\0'));
+  EXPECT_EQ(ended.exitStatus, 0) << ended.standardError;
+  EXPECT_EQ(ended.standardError, "");
+  // A bad word the program reaches ends the run there, named by its line, after the game played
+  // up to it.
+  const auto reached = runHeadless(directory, "1 <esc> x\ny bogus n");
+  EXPECT_EQ(reached.exitStatus, 2);
+  EXPECT_TRUE(reached.standardError.ends_with("script.txt' line 2: unknown word 'bogus'\n"))
+      << reached.standardError;
+  EXPECT_EQ(reached.transcriptLines().back(), "12,15,10: Nochmal spielen (j/n)?");
 }
 
 TEST(HeadlessRunner, AScriptThatRunsOutWhileTheProgramWaitsEndsWithStatusThree) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -33,6 +34,9 @@ class CaptureTest : public testing::Test {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
+
+  // Runs the wait-and-shot script given as a text or as a file.
+  void shotsAfterAWait(bool fromFile);
 
   fs::path dir_;
 };
@@ -174,11 +178,27 @@ TEST_F(CaptureTest, ShotKeepsColourNumbersAndTheirPalette) {
 }
 
 TEST_F(CaptureTest, ShotsAfterAWaitAreTakenWhenItsTimeComesEvenWhileTheProgramIsBusy) {
+  // A script file, read a word ahead as the run goes, keeps the rule of a script given whole.
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "file" : "text");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    shotsAfterAWait(fromFile);
+  }
+}
+
+void CaptureTest::shotsAfterAWait(bool fromFile) {
   const std::vector<uint8_t> early = {1, 1};
   const std::vector<uint8_t> late = {2, 2};
   const std::vector<uint8_t> palette(256 * 3, 0);
+  const std::string script = "wait:1 shot:busy 1 shot:keyed";
   HeadlessSettings settings;
-  settings.scriptText = "wait:1 shot:busy 1 shot:keyed";
+  if (fromFile) {
+    settings.scriptPath = (dir_ / "script.txt").string();
+    std::ofstream(settings.scriptPath) << script;
+  } else {
+    settings.scriptText = script;
+  }
   settings.shotsDir = dir_.string();
   HeadlessHost host(settings);
   host.present(Frame{2, 1, 0x13, early, palette, 256});
@@ -244,7 +264,9 @@ TEST_F(CaptureTest, ShotsDirThatCannotBeMadeStopsTheStart) {
     HeadlessHost host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
-    EXPECT_EQ(stop.exitStatus, 2);
+    EXPECT_EQ(stop.exitStatus, 1);
+    EXPECT_NE(stop.reason.find("cannot make shots directory '" + (dir_ / "file").string() + "': "),
+              std::string::npos);
   }
 }
 
@@ -358,8 +380,55 @@ TEST_F(CaptureTest, UnwritableTranscriptStopsTheStart) {
     HeadlessHost host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
-    EXPECT_EQ(stop.exitStatus, 2);
-    EXPECT_NE(stop.reason.find("cannot write transcript"), std::string::npos);
+    EXPECT_EQ(stop.exitStatus, 1);
+    EXPECT_EQ(stop.reason, "cannot write transcript '" + settings.transcriptPath +
+                               "': No such file or directory");
+  }
+}
+
+TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
+  // Too little for a write to fail during the run: the failure comes with the last flush.
+  fs::create_directories(dir_ / "audio");
+  fs::create_symlink("/dev/full", dir_ / "audio" / "01.wav");
+  const struct {
+    const char* name;
+    std::function<void(HeadlessSettings&)> set;
+    std::function<void(HeadlessHost&)> use;
+    std::string reason;
+  } cases[] = {
+      {"port trace", [](HeadlessSettings& s) { s.portTracePath = "/dev/full"; },
+       [](HeadlessHost& host) {
+         host.portAccess(true, 0x3C8, 1);
+         host.portAccess(false, 0x3DA, 8);
+       },
+       "cannot write port trace '/dev/full': No space left on device"},
+      {"sound still playing",
+       [this](HeadlessSettings& s) { s.audioDir = (dir_ / "audio").string(); },
+       [](HeadlessHost& host) {
+         host.speaker(true);
+         host.queueAudio(std::vector<uint8_t>(100, 0x80), 11025, 1);
+       },
+       "cannot write sound '" + (dir_ / "audio" / "01.wav").string() +
+           "': No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessSettings settings;
+    c.set(settings);
+    testing::internal::CaptureStderr();
+    {
+      HeadlessHost host(settings);
+      c.use(host);
+      try {
+        host.finish();
+        ADD_FAILURE() << "no Stop thrown";
+      } catch (const Stop& stop) {
+        EXPECT_EQ(stop.exitStatus, 1);
+        EXPECT_EQ(stop.reason, c.reason);
+      }
+    }
+    // Said once: the host going away does not try again.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
 }
 

@@ -126,7 +126,9 @@ TEST(ScriptFile, UnreadableFileStopsWithStatusTwo) {
   const std::filesystem::path missing =
       std::filesystem::path(testing::TempDir()) / "headless-no-such-script.txt";
   std::filesystem::remove(missing);
-  for (const std::string& path : {missing.string(), testing::TempDir()}) {
+  // A folder and /proc/self/mem open but cannot be read.
+  for (const std::string& path :
+       {missing.string(), testing::TempDir(), std::string("/proc/self/mem")}) {
     SCOPED_TRACE(path);
     try {
       Script::fromFile(path);
@@ -148,6 +150,67 @@ TEST(ScriptFile, ReadsTheWordsOfAFile) {
   EXPECT_EQ(word->biosWord, keyEsc);
   EXPECT_FALSE(script.next());
   std::filesystem::remove(path);
+}
+
+TEST(ScriptFile, ReadsOneWordAheadAndSaysABadWordOnlyWhenItIsTaken) {
+  const std::filesystem::path path =
+      std::filesystem::path(testing::TempDir()) / "headless-script-ahead.txt";
+  std::ofstream(path) << "1 wait:2\n\nshot:x bogus <esc>";
+  Script script = Script::fromFile(path.string());
+  ASSERT_TRUE(script.peek());
+  EXPECT_EQ(script.peek()->biosWord, 0x0231);
+  EXPECT_EQ(script.next()->biosWord, 0x0231);
+  ASSERT_TRUE(script.peek());
+  EXPECT_EQ(script.peek()->kind, Kind::wait);
+  EXPECT_DOUBLE_EQ(script.next()->seconds, 2);
+  EXPECT_EQ(script.next()->line, 3);  // the shot, taken without a peek
+  EXPECT_EQ(script.peek(), nullptr);  // the bad word is read ahead but not yet said
+  try {
+    script.next();
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 2);
+    EXPECT_EQ(stop.reason, "script '" + path.string() + "' line 3: unknown word 'bogus'");
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(ScriptStream, EndlessInputEndsWithStatusTwo) {
+  const std::pair<std::string, const char*> cases[] = {
+      {std::string(300, '\0'),
+       "script line 1: word too long '\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+       "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+       "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00'"},
+      {"1\n" + std::string(256, 'x'),
+       "script line 2: word too long 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'"},
+      {std::string(3 << 20, '\n'),
+       "script line 1048577: a megabyte of blanks and comments without a word"},
+      {"#" + std::string(3 << 20, ' '),
+       "script line 1: a megabyte of blanks and comments without a word"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(message);
+    std::istringstream input(text);
+    Script script = Script::fromStream(input);
+    try {
+      while (script.next()) {
+      }
+      ADD_FAILURE() << "no Stop thrown";
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.exitStatus, 2);
+      EXPECT_EQ(stop.reason, message);
+    }
+    // Reading stopped at the limit: the rest of an endless input is never asked for.
+    EXPECT_LE(input.tellg(), std::streampos(std::min<std::size_t>(text.size(), (1 << 20) + 1)));
+  }
+  // The longest word that is not too long is read whole.
+  std::istringstream longest(std::string(255, 'x'));
+  try {
+    Script::fromStream(longest).next();
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.reason.find("unknown word 'xxx"), 15u);
+  }
 }
 
 TEST(ScriptStream, ReadsOneWordAtATimeAndNoFurther) {

@@ -119,6 +119,8 @@ TEST_F(Files, AMissingFileIsCreatedEmptyAndStays) {
 
 TEST_F(Files, ErrorsEndTheProgramWithTheirMessages) {
   write("a.bin", "abc");
+  fs::create_directory(directory / "folder.pcx");
+  fs::create_symlink("/dev/zero", directory / "zero.wav");
   const struct {
     const char* what;
     std::function<void()> action;
@@ -141,6 +143,8 @@ TEST_F(Files, ErrorsEndTheProgramWithTheirMessages) {
        },
        "Bad record number"},
       {"missing directory", [] { openFile("nowhere/x.wav", 1); }, "Path not found"},
+      {"a folder", [] { openFile("FOLDER.PCX", 1); }, "Path/File access error"},
+      {"a device behind a link", [] { openFile("zero.wav", 1); }, "Path/File access error"},
       {"number in use",
        [] {
          openFile("a.bin", 1);
@@ -153,6 +157,7 @@ TEST_F(Files, ErrorsEndTheProgramWithTheirMessages) {
     closeAllFiles();
   }
   EXPECT_FALSE(fs::exists(directory / "nowhere"));
+  EXPECT_TRUE(fs::is_directory(directory / "folder.pcx"));
 }
 
 TEST_F(Files, AnEmptyFilesNegativePaletteOffsetIsABadRecord) {

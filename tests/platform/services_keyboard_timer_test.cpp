@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "host/pc_keys.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/services.h"
+#include "platform/text.h"
 #include "support/scripted_host.h"
 
 namespace {
@@ -37,6 +39,43 @@ TEST_F(Services, AnEmptyReadWaitsAtMostAMillisecondForAKey) {
   host.typeAt(0.5, 0x0332);
   EXPECT_EQ(readKeyNow(), "");
   EXPECT_LE(host.nowSeconds, 0.0016);
+}
+
+TEST(KeySpin, AMinuteOfNothingButEmptyReadsWaitsForTheNextKeyAndAnythingElseKeepsThePolls) {
+  constexpr double keyAtSeconds = 600;
+  // 600 s of the 20 ms polls a key wait makes once the program has waited a while.
+  constexpr int pollsOf600Seconds = 30000;
+  const struct {
+    const char* between;
+    std::function<void()> action;
+    bool sleeps;
+  } cases[] = {
+      {"nothing", [] {}, true},
+      {"a random draw", [] { randomUnit(); }, false},
+      {"a clock read", [] { timerSeconds(); }, false},
+      {"a port read", [] { inPort(0x3DA); }, false},
+      {"a memory read", [] { peekByte(0x40, 0x6C); }, false},
+      {"a text cursor move", [] { setTextCursor(1, 1); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.between);
+    testing_support::ScriptedHost host;
+    machine::Machine machine{host, machine::MachineConfig{}};
+    attachMachine(machine);
+    machine.vga().setMode(machine::VideoMode::vga320x200);
+    host.typeAt(keyAtSeconds, 0x0231);
+    std::string key;
+    while ((key = readKeyNow()).empty()) c.action();
+    // The key comes at its moment either way.
+    EXPECT_EQ(key, "1");
+    EXPECT_DOUBLE_EQ(host.nowSeconds, keyAtSeconds);
+    if (c.sleeps) {
+      EXPECT_LT(host.waits, pollsOf600Seconds / 5);
+    } else {
+      EXPECT_GT(host.waits, pollsOf600Seconds * 9 / 10);
+    }
+    detachMachine();
+  }
 }
 
 TEST_F(Services, SleepZeroEndsOnAKeyPressAndLeavesTheKey) {

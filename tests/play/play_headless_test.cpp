@@ -101,6 +101,22 @@ TEST_F(PlayHeadless, AHeldCursorKeyMovesTheCrosshairToTheClampAndNoFurther) {
   EXPECT_EQ(corner.at(548, 65), 4);  // the right bar at Y + 10
 }
 
+TEST_F(PlayHeadless, AWaitOfYearsInThePlayLoopCostsNoMoreThanAShortOne) {
+  // The play loop waits for its key with nothing but empty reads, so the three years pass in
+  // one step; polled through they would take the run many minutes, past the runner's time-out.
+  for (const bool fromStandardInput : {false, true}) {
+    SCOPED_TRACE(fromStandardInput ? "standard input" : "file");
+    const fs::path directory = runDirectory(fromStandardInput ? "long-wait-stdin" : "long-wait");
+    const std::string options =
+        fromStandardInput ? "--script - <'" + (directory / "script.txt").string() + "'" : "";
+    const auto run =
+        runHeadless(directory, "1 <right> wait:100000000 shot:later <left> <esc> x y n", options);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.transcriptLines().back(), "12,15,10: Nochmal spielen (j/n)?");
+    EXPECT_EQ(readIndexedPng(run.shot("later").string()).width, 640);
+  }
+}
+
 TEST_F(PlayHeadless, FloodsOfKeysInPlayAndAtTheQuestionAreHarmless) {
   // Keys outside the table, then the space bar held through the shots' sounds (its repeats pile
   // up in the buffer and are thrown away), then keys the replay question does not take.

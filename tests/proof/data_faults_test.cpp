@@ -1,6 +1,6 @@
-// Each of the six data files missing, empty, cut short or replaced by garbage: the program ends
-// with the message its reader gives, where the text cursor stands, or plays on; it never crashes
-// or hangs.
+// Each of the six data files missing, empty, cut short, replaced by garbage or by a folder: the
+// program ends with the message its reader gives, where the text cursor stands, or plays on; it
+// never crashes or hangs.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -18,7 +18,7 @@ using testing_support::HeadlessRun;
 using testing_support::runHeadless;
 
 // What is done to the file before the run.
-enum class Fault { missing, empty, cutInHeader, cutInData, garbage };
+enum class Fault { missing, empty, cutInHeader, cutInData, garbage, folder };
 
 // The fault's name in test names.
 std::string faultName(Fault fault) {
@@ -33,6 +33,8 @@ std::string faultName(Fault fault) {
       return "CutInData";
     case Fault::garbage:
       return "Garbage";
+    case Fault::folder:
+      return "Folder";
   }
   return "";
 }
@@ -71,6 +73,7 @@ std::string faultyContent(const std::string& original, Fault fault) {
   switch (fault) {
     case Fault::missing:
     case Fault::empty:
+    case Fault::folder:
       return "";
     case Fault::cutInHeader:
       // A picture shorter than its palette; a sound cut inside its format chunk.
@@ -101,6 +104,9 @@ TEST_P(DataFileFault, EndsWithItsMessageOrPlaysOn) {
   ASSERT_FALSE(original.empty()) << "the built " << c.file << " is missing";
   if (c.fault == Fault::missing) {
     fs::remove(file);
+  } else if (c.fault == Fault::folder) {
+    fs::remove(file);
+    fs::create_directory(file);
   } else {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << faultyContent(original, c.fault);
   }
@@ -123,6 +129,10 @@ TEST_P(DataFileFault, EndsWithItsMessageOrPlaysOn) {
     // Opening the missing file created it, empty, and it stays.
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(readFile(file), "");
+  }
+  // DOS refuses to open a folder as a file, so the folder is neither read nor replaced.
+  if (c.fault == Fault::folder) {
+    EXPECT_TRUE(fs::is_directory(file));
   }
   if (c.fault == Fault::cutInData && original.starts_with("RIFF")) {
     // The sound plays to its full length, the bytes the file lacks as zeros.
@@ -150,10 +160,13 @@ std::vector<FileFault> allFileFaults() {
   std::vector<FileFault> cases;
   for (const Reader& reader : readers) {
     const bool picture = reader.file.ends_with(".pcx");
-    for (Fault fault :
-         {Fault::missing, Fault::empty, Fault::cutInHeader, Fault::cutInData, Fault::garbage}) {
+    for (Fault fault : {Fault::missing, Fault::empty, Fault::cutInHeader, Fault::cutInData,
+                        Fault::garbage, Fault::folder}) {
       FileFault c{reader.file, fault, reader.script, "", 0, reader.cursor, reader.capturesBefore};
-      if (picture) {
+      if (fault == Fault::folder) {
+        c.message = "Path/File access error";
+        c.exitStatus = 1;
+      } else if (picture) {
         // The loader reads the palette from the end: under 765 bytes it asks for a negative
         // offset. Any longer file is shown as whatever its bytes decode to.
         if (fault != Fault::cutInData && fault != Fault::garbage) {
