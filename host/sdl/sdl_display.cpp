@@ -155,8 +155,6 @@ void SdlDisplay::show(const Frame& frame) {
   if (sameSize && samePalette && textureHoldsFrame_) {
     rows = changedRows(pixels_, frame.pixels, frame.width, frame.height);
     if (rows.empty()) return;
-  } else {
-    textureHoldsFrame_ = false;
   }
   pixels_.resize(pixelCount);
   const size_t rowsAt = static_cast<size_t>(rows.first) * static_cast<size_t>(frame.width);
