@@ -42,8 +42,9 @@ SdlDisplay::SdlDisplay(const std::string& title, DisplaySettings settings, bool 
   openRenderer(accelerated);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_.get(), &info);
-  maxTextureWidth_ = info.max_texture_width;
-  maxTextureHeight_ = info.max_texture_height;
+  traits_ = {.maxTextureWidth = info.max_texture_width,
+             .maxTextureHeight = info.max_texture_height,
+             .accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0};
   textureFormat_.reset(SDL_AllocFormat(texelFormatFor(renderer_.get(), window_.get())));
   if (!textureFormat_) throwSdlError("cannot describe the texture format");
   texels_.fill(SDL_MapRGBA(textureFormat_.get(), 0, 0, 0, 255));
@@ -98,8 +99,8 @@ bool SdlDisplay::fitTexture() {
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-  const Layout layout = layoutFor(settings_.scaling, frameWidth_, frameHeight_, outputWidth,
-                                  outputHeight, maxTextureWidth_, maxTextureHeight_);
+  const Layout layout =
+      layoutFor(settings_.scaling, frameWidth_, frameHeight_, outputWidth, outputHeight, traits_);
   const bool sameTexels = writer_ && layout.factors == layout_.factors &&
                           layout.textureWidth == layout_.textureWidth &&
                           layout.textureHeight == layout_.textureHeight;

@@ -67,8 +67,7 @@ class SdlDisplay {
   WindowHandle window_;
   RendererHandle renderer_;
   std::unique_ptr<SDL_PixelFormat, FormatDeleter> textureFormat_;
-  int maxTextureWidth_ = 0;
-  int maxTextureHeight_ = 0;
+  RendererTraits traits_;
   TextureHandle texture_;           // the frame as the layout scales it
   bool textureHoldsFrame_ = false;  // whether the texture shows the kept frame in full
   Layout layout_;

@@ -30,7 +30,7 @@ Layout sharpLayout(int frameWidth, int frameHeight, const ViewRect& view) {
 }
 
 // The frame as it is, scaled smoothly by the renderer.
-Layout smoothLayout(int frameWidth, int frameHeight, const ViewRect& view) {
+Layout rendererSmoothLayout(int frameWidth, int frameHeight, const ViewRect& view) {
   Layout layout;
   layout.textureWidth = frameWidth;
   layout.textureHeight = frameHeight;
@@ -105,14 +105,20 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight, int bordersWidth
 }
 
 Layout layoutFor(Scaling scaling, int frameWidth, int frameHeight, int windowWidth,
-                 int windowHeight, int maxTextureWidth, int maxTextureHeight) {
+                 int windowHeight, const RendererTraits& renderer) {
   if (frameWidth <= 0 || frameHeight <= 0) return {};
   const ViewRect view = letterboxFourByThree(windowWidth, windowHeight);
   if (view.width == 0) return {};
   Layout layout;
   switch (scaling) {
     case Scaling::smooth:
-      return smoothLayout(frameWidth, frameHeight, view);
+      // A graphics device scales for nothing; SDL's software scaling costs more than the
+      // texture writer's, which does it with factors of 1.
+      if (renderer.accelerated) return rendererSmoothLayout(frameWidth, frameHeight, view);
+      layout.textureWidth = view.width;
+      layout.textureHeight = view.height;
+      layout.destination = view;
+      break;
     case Scaling::integer:
       // A window smaller than the frame cannot take a whole multiple: it gets the sharp scale.
       if (!integerLayout(frameWidth, frameHeight, windowWidth, windowHeight, layout)) {
@@ -124,9 +130,11 @@ Layout layoutFor(Scaling scaling, int frameWidth, int frameHeight, int windowWid
       break;
   }
   // A renderer that takes no texture that large still gets the picture, smoothly scaled.
-  const bool tooWide = maxTextureWidth > 0 && layout.textureWidth > maxTextureWidth;
-  const bool tooTall = maxTextureHeight > 0 && layout.textureHeight > maxTextureHeight;
-  if (tooWide || tooTall) return smoothLayout(frameWidth, frameHeight, view);
+  const bool tooWide =
+      renderer.maxTextureWidth > 0 && layout.textureWidth > renderer.maxTextureWidth;
+  const bool tooTall =
+      renderer.maxTextureHeight > 0 && layout.textureHeight > renderer.maxTextureHeight;
+  if (tooWide || tooTall) return rendererSmoothLayout(frameWidth, frameHeight, view);
   return layout;
 }
 

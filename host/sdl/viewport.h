@@ -39,6 +39,13 @@ struct Layout {
   friend bool operator==(const Layout&, const Layout&) = default;
 };
 
+// What the renderer brings to a layout.
+struct RendererTraits {
+  int maxTextureWidth = 0;  // 0 = no limit
+  int maxTextureHeight = 0;
+  bool accelerated = false;  // it scales on a graphics device, at no cost to the CPU
+};
+
 // The largest 4:3 rectangle that fits a window of the given size, centred (black bars round it).
 ViewRect letterboxFourByThree(int windowWidth, int windowHeight);
 
@@ -53,9 +60,9 @@ UpscaleFactors integerUpscale(int frameWidth, int frameHeight, const ViewRect& d
 WindowSize defaultWindowSize(int usableWidth, int usableHeight, int bordersWidth,
                              int bordersHeight);
 
-// How a frame is drawn into a window of the given size with `scaling`, within the largest
-// texture the renderer takes (0 = no limit). The frame is shown at 4:3 whatever its size.
+// How a frame is drawn into a window of the given size with `scaling` by `renderer`. The frame
+// is shown at 4:3 whatever its size.
 Layout layoutFor(Scaling scaling, int frameWidth, int frameHeight, int windowWidth,
-                 int windowHeight, int maxTextureWidth, int maxTextureHeight);
+                 int windowHeight, const RendererTraits& renderer);
 
 }  // namespace host::sdl

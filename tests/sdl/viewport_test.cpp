@@ -13,6 +13,7 @@ using host::sdl::integerUpscale;
 using host::sdl::Layout;
 using host::sdl::layoutFor;
 using host::sdl::letterboxFourByThree;
+using host::sdl::RendererTraits;
 using host::sdl::Scaling;
 using host::sdl::UpscaleFactors;
 using host::sdl::ViewRect;
@@ -111,54 +112,58 @@ TEST(Viewport, WindowOpensAtTheLargestWholeMultipleOf640x480ThatFits) {
 }
 
 TEST(Viewport, EachScalingLaysOutBothModes) {
+  constexpr Scaling sharp = Scaling::sharp;
+  constexpr Scaling integer = Scaling::integer;
+  constexpr Scaling smooth = Scaling::smooth;
+  const RendererTraits cpu;
+  const RendererTraits gpu{.accelerated = true};
+  const RendererTraits small{.maxTextureWidth = 1024, .maxTextureHeight = 1024};
   struct Case {
     Scaling scaling;
     int frameWidth;
     int frameHeight;
     int windowWidth;
     int windowHeight;
-    int maxTexture;
+    RendererTraits renderer;
     Layout expected;  // factors, texture size, destination, whether the renderer smooths
   };
   const Case cases[] = {
       // Sharp: enlarged past the 4:3 view by whole factors, then scaled to it while the texture
       // is written, so the renderer only copies. 640x480 at twice its size needs no scaling.
-      {Scaling::sharp, 320, 200, 1280, 960, 0, {{4, 5}, 1280, 960, {0, 0, 1280, 960}, false}},
-      {Scaling::sharp, 640, 480, 1280, 960, 0, {{2, 2}, 1280, 960, {0, 0, 1280, 960}, false}},
-      {Scaling::sharp, 320, 200, 1920, 1080, 0, {{5, 6}, 1440, 1080, {240, 0, 1440, 1080}, false}},
-      {Scaling::sharp, 640, 480, 800, 800, 0, {{2, 2}, 800, 600, {0, 100, 800, 600}, false}},
-      {Scaling::sharp, 640, 480, 320, 240, 0, {{1, 1}, 320, 240, {0, 0, 320, 240}, false}},
+      {sharp, 320, 200, 1280, 960, cpu, {{4, 5}, 1280, 960, {0, 0, 1280, 960}, false}},
+      {sharp, 640, 480, 1280, 960, cpu, {{2, 2}, 1280, 960, {0, 0, 1280, 960}, false}},
+      {sharp, 320, 200, 1920, 1080, cpu, {{5, 6}, 1440, 1080, {240, 0, 1440, 1080}, false}},
+      {sharp, 640, 480, 800, 800, cpu, {{2, 2}, 800, 600, {0, 100, 800, 600}, false}},
+      {sharp, 640, 480, 320, 240, cpu, {{1, 1}, 320, 240, {0, 0, 320, 240}, false}},
+      {sharp, 320, 200, 1280, 960, gpu, {{4, 5}, 1280, 960, {0, 0, 1280, 960}, false}},
       // A texture the renderer does not take: the frame itself, smoothly scaled.
-      {Scaling::sharp, 320, 200, 1280, 960, 1024, {{1, 1}, 320, 200, {0, 0, 1280, 960}, true}},
+      {sharp, 320, 200, 1280, 960, small, {{1, 1}, 320, 200, {0, 0, 1280, 960}, true}},
       // Integer: whole multiples in black borders; 13h's pixels kept as near 1.2 as fits.
-      {Scaling::integer, 640, 480, 1280, 960, 0, {{2, 2}, 1280, 960, {0, 0, 1280, 960}, false}},
-      {Scaling::integer, 640, 480, 1920, 1080, 0, {{2, 2}, 1280, 960, {320, 60, 1280, 960}, false}},
-      {Scaling::integer, 320, 200, 1600, 1200, 0, {{5, 6}, 1600, 1200, {0, 0, 1600, 1200}, false}},
-      {Scaling::integer,
-       320,
-       200,
-       1920,
-       1080,
-       0,
-       {{4, 5}, 1280, 1000, {320, 40, 1280, 1000}, false}},
-      {Scaling::integer, 320, 200, 1280, 960, 0, {{3, 4}, 960, 800, {160, 80, 960, 800}, false}},
-      {Scaling::integer, 320, 200, 640, 480, 0, {{2, 2}, 640, 400, {0, 40, 640, 400}, false}},
+      {integer, 640, 480, 1280, 960, cpu, {{2, 2}, 1280, 960, {0, 0, 1280, 960}, false}},
+      {integer, 640, 480, 1920, 1080, cpu, {{2, 2}, 1280, 960, {320, 60, 1280, 960}, false}},
+      {integer, 320, 200, 1600, 1200, cpu, {{5, 6}, 1600, 1200, {0, 0, 1600, 1200}, false}},
+      {integer, 320, 200, 1920, 1080, cpu, {{4, 5}, 1280, 1000, {320, 40, 1280, 1000}, false}},
+      {integer, 320, 200, 1280, 960, cpu, {{3, 4}, 960, 800, {160, 80, 960, 800}, false}},
+      {integer, 320, 200, 640, 480, cpu, {{2, 2}, 640, 400, {0, 40, 640, 400}, false}},
       // A window smaller than the frame takes no whole multiple: the sharp scale instead.
-      {Scaling::integer, 640, 480, 320, 240, 0, {{1, 1}, 320, 240, {0, 0, 320, 240}, false}},
-      // Smooth: the frame as it is, scaled by the renderer (not at all when it fits).
-      {Scaling::smooth, 320, 200, 1280, 960, 0, {{1, 1}, 320, 200, {0, 0, 1280, 960}, true}},
-      {Scaling::smooth, 640, 480, 1920, 1080, 0, {{1, 1}, 640, 480, {240, 0, 1440, 1080}, true}},
-      {Scaling::smooth, 640, 480, 640, 480, 0, {{1, 1}, 640, 480, {0, 0, 640, 480}, false}},
+      {integer, 640, 480, 320, 240, cpu, {{1, 1}, 320, 240, {0, 0, 320, 240}, false}},
+      // Smooth: one smooth scale, done while the texture is written...
+      {smooth, 320, 200, 1280, 960, cpu, {{1, 1}, 1280, 960, {0, 0, 1280, 960}, false}},
+      {smooth, 640, 480, 640, 480, cpu, {{1, 1}, 640, 480, {0, 0, 640, 480}, false}},
+      // ... or by a renderer that scales on a graphics device (not at all when it fits).
+      {smooth, 320, 200, 1280, 960, gpu, {{1, 1}, 320, 200, {0, 0, 1280, 960}, true}},
+      {smooth, 640, 480, 1920, 1080, gpu, {{1, 1}, 640, 480, {240, 0, 1440, 1080}, true}},
+      {smooth, 640, 480, 640, 480, gpu, {{1, 1}, 640, 480, {0, 0, 640, 480}, false}},
       // Nothing to lay out.
-      {Scaling::sharp, 320, 200, 0, 0, 0, {}},
-      {Scaling::integer, 0, 0, 640, 480, 0, {}},
+      {sharp, 320, 200, 0, 0, cpu, {}},
+      {integer, 0, 0, 640, 480, cpu, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << static_cast<int>(c.scaling) << ": " << c.frameWidth << "x" << c.frameHeight
-                 << " in " << c.windowWidth << "x" << c.windowHeight);
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.scaling) << ": " << c.frameWidth << "x"
+                                    << c.frameHeight << " in " << c.windowWidth << "x"
+                                    << c.windowHeight << (c.renderer.accelerated ? " gpu" : ""));
     EXPECT_EQ(layoutFor(c.scaling, c.frameWidth, c.frameHeight, c.windowWidth, c.windowHeight,
-                        c.maxTexture, c.maxTexture),
+                        c.renderer),
               c.expected);
   }
 }
@@ -170,7 +175,7 @@ TEST(Viewport, EveryLayoutFitsItsWindow) {
         for (int height = 240; height <= 2000; height += 47) {
           SCOPED_TRACE(testing::Message() << static_cast<int>(scaling) << ": " << frameWidth
                                           << " in " << width << "x" << height);
-          const Layout layout = layoutFor(scaling, frameWidth, frameHeight, width, height, 0, 0);
+          const Layout layout = layoutFor(scaling, frameWidth, frameHeight, width, height, {});
           const ViewRect& to = layout.destination;
           ASSERT_GE(to.x, 0);
           ASSERT_GE(to.y, 0);
@@ -178,7 +183,7 @@ TEST(Viewport, EveryLayoutFitsItsWindow) {
           ASSERT_LE(to.y + to.height, height);
           ASSERT_LE(std::abs((width - to.width) - 2 * to.x), 1);
           ASSERT_LE(std::abs((height - to.height) - 2 * to.y), 1);
-          // Only the smooth scaling leaves scaling to the renderer; the others copy texels.
+          // Without a graphics device the renderer only copies texels.
           ASSERT_EQ(layout.textureWidth == to.width && layout.textureHeight == to.height,
                     !layout.rendererSmooths);
         }
