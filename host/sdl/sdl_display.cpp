@@ -1,5 +1,5 @@
-// Window, renderer and texture of the SDL host: palette look-up and whole-number upscale in one
-// pass into a streaming texture, then at most one smooth scale to the window.
+// Window, renderer and texture of the SDL host: the changed rows looked up and scaled in one
+// pass into a streaming texture, which the renderer copies to the window.
 #include "host/sdl/sdl_display.h"
 
 #include <algorithm>
@@ -133,7 +133,11 @@ void SdlDisplay::uploadRows(RowSpan rows) {
                       textureRows.end - textureRows.first};
   void* texels = nullptr;
   int pitchBytes = 0;
-  if (SDL_LockTexture(texture_.get(), &rect, &texels, &pitchBytes) != 0) return;
+  if (SDL_LockTexture(texture_.get(), &rect, &texels, &pitchBytes) != 0) {
+    // The texture no longer shows the kept frame: the next chance writes it whole.
+    textureHoldsFrame_ = false;
+    return;
+  }
   writer_->write(pixels_, texels_, textureRows, static_cast<uint32_t*>(texels),
                  pitchBytes / static_cast<int>(sizeof(uint32_t)));
   SDL_UnlockTexture(texture_.get());
