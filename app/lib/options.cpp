@@ -97,6 +97,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         break;
       }
       options.cardPresent = true;
+    } else if (word == "--scale") {
+      if (!value(text)) break;
+      const auto scaling = host::sdl::scalingNamed(text);
+      if (!scaling) {
+        parsed.error = "--scale wants sharp, integer or smooth, not '" + text + "'";
+        break;
+      }
+      options.scaling = *scaling;
     } else if (word == "--no-card") {
       options.cardPresent = false;
     } else {
@@ -131,6 +139,10 @@ std::string helpText() {
          "  --data DIR            the directory the game runs in (default: its data directory)\n"
          "  --card PORT,DMA       the emulated sound card's port and DMA channel (default 220,1)\n"
          "  --no-card             no sound card at all\n"
+         "  --scale HOW           the window's scaling: sharp (default: whole-number upscale,\n"
+         "                        then one smooth scale to 4:3), integer (whole multiples only,\n"
+         "                        black borders), smooth (one smooth scale); --headless ignores "
+         "it\n"
          "  --help                this text\n"
          "\n"
          "Script words: a key (a character, or <up> <down> <left> <right> <esc> <space> <enter>),\n"

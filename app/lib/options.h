@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/display_settings.h"
+
 // Everything the command line can set.
 struct Options {
   bool help = false;
@@ -20,6 +22,7 @@ struct Options {
   bool cardPresent = true;
   int cardPort = 0x220;
   int cardDma = 1;
+  host::sdl::Scaling scaling = host::sdl::Scaling::sharp;  // the window's; headless ignores it
 };
 
 // The result of reading the command line: the options, or the one line that says what is wrong.

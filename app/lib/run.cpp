@@ -53,7 +53,10 @@ std::vector<std::string> hostEnvironment() {
 }
 
 std::unique_ptr<host::Host> makeHost(const Options& options, host::HeadlessHost*& headless) {
-  if (!options.headless) return std::make_unique<host::SdlHost>("Kopflos");
+  if (!options.headless) {
+    return std::make_unique<host::SdlHost>("Kopflos",
+                                           host::sdl::DisplaySettings{.scaling = options.scaling});
+  }
   host::HeadlessSettings settings;
   settings.scriptPath = options.script;
   settings.shotsDir = options.shotsDir;

@@ -1,13 +1,19 @@
-// The SDL host's window: frames of colour numbers shown sharp, at 4:3, letterboxed in black.
+// The SDL host's window: frames of colour numbers shown at 4:3, scaled as the settings ask,
+// letterboxed in black.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "host/sdl/display_settings.h"
+#include "host/sdl/frame_texels.h"
 #include "host/sdl/sdl_handles.h"
 #include "host/sdl/viewport.h"
 
@@ -16,10 +22,13 @@ namespace host::sdl {
 // A resizable window that shows the last frame it was given.
 class SdlDisplay {
  public:
-  // Opens the window (960x720 by default); throws std::runtime_error with SDL's reason.
-  explicit SdlDisplay(const std::string& title);
+  // Opens the window at the largest whole multiple of 640x480 the desktop takes, drawn by SDL's
+  // accelerated renderer when `accelerated` (see acceleratedRendererAvailable()) and by its
+  // software renderer otherwise; throws std::runtime_error with SDL's reason.
+  explicit SdlDisplay(const std::string& title, DisplaySettings settings = {},
+                      bool accelerated = false);
 
-  // Shows `frame` at once.
+  // Shows `frame`, converting only the rows that changed; a frame like the last shows nothing.
   void show(const Frame& frame);
 
   // Draws the last frame again, for an exposed or resized window.
@@ -34,24 +43,40 @@ class SdlDisplay {
   // The SDL id of the window, to tell its events apart.
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
 
- private:
-  // Makes the frame texture fit the frame's size.
-  bool ensureFrameTexture(int width, int height);
-  // Makes the pre-scaled texture fit the given size; false when targets are unavailable.
-  bool ensureScaledTexture(int width, int height);
-  // Copies the kept pixels into the frame texture.
-  void uploadFramePixels();
+  // The name of the SDL renderer drawing the window ("software", "opengl", ...).
+  std::string rendererName() const;
 
+ private:
+  // Frees a pixel format description.
+  struct FormatDeleter {
+    void operator()(SDL_PixelFormat* format) const { SDL_FreeFormat(format); }
+  };
+
+  // Opens the window at its default size.
+  void openWindow(const std::string& title);
+  // Opens the renderer: the one SDL_RENDER_DRIVER names, else as `accelerated` says.
+  void openRenderer(bool accelerated);
+  // Works out the layout for the window's size and makes the texture fit it; false without one.
+  bool fitTexture();
+  // Writes the texture rows that show frame rows `rows`.
+  void uploadRows(RowSpan rows);
+  // Draws the texture and the black bars round it, and presents them.
+  void draw();
+
+  DisplaySettings settings_;
   WindowHandle window_;
   RendererHandle renderer_;
-  TextureHandle frameTexture_;   // the frame at its own size, one texel a pixel
-  TextureHandle scaledTexture_;  // the frame blown up by whole factors, sampled smoothly
+  std::unique_ptr<SDL_PixelFormat, FormatDeleter> textureFormat_;
+  RendererTraits traits_;
+  TextureHandle texture_;           // the frame as the layout scales it
+  bool textureHoldsFrame_ = false;  // whether the texture shows the kept frame in full
+  Layout layout_;
+  std::optional<TexelWriter> writer_;  // writes texels for the layout
   int frameWidth_ = 0;
   int frameHeight_ = 0;
-  int scaledWidth_ = 0;
-  int scaledHeight_ = 0;
-  bool targetsWork_ = true;
-  std::vector<uint32_t> framePixels_;  // the last frame as ARGB, to re-upload after a reset
+  std::vector<uint8_t> pixels_;                // the last frame's colour numbers
+  std::array<uint8_t, 256 * 3> paletteRgb_{};  // the colours they showed
+  TexelPalette texels_{};                      // the same colours as texels
 };
 
 }  // namespace host::sdl

@@ -8,14 +8,17 @@
 #include <string>
 #include <thread>
 
+#include "host/sdl/renderer_choice.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace host {
 
-SdlHost::SdlHost(std::string_view windowTitle) {
+SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display) {
+  // Asked before SDL's video starts: a child process tries GL so this one never loads it.
+  const bool accelerated = sdl::acceleratedRendererAvailable();
   video_ = std::make_unique<sdl::SubsystemGuard>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video_->ok()) throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
-  display_ = std::make_unique<sdl::SdlDisplay>(std::string(windowTitle));
+  display_ = std::make_unique<sdl::SdlDisplay>(std::string(windowTitle), display, accelerated);
   // Only keys matter; the mouse and typed text would just wake the event wait.
   SDL_StopTextInput();
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);

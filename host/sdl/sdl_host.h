@@ -19,9 +19,9 @@ namespace host {
 // A Host on SDL2: a resizable 4:3 window, the keyboard by its layout, and the audio device.
 class SdlHost : public Host {
  public:
-  // Opens the window titled `windowTitle` and the audio; throws std::runtime_error without a
-  // display.
-  explicit SdlHost(std::string_view windowTitle);
+  // Opens the window titled `windowTitle`, drawn as `display` asks, and the audio; throws
+  // std::runtime_error without a display.
+  explicit SdlHost(std::string_view windowTitle, sdl::DisplaySettings display = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

@@ -23,6 +23,10 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(options.cardPort, 0x240);
   EXPECT_EQ(options.cardDma, 5);
   EXPECT_FALSE(parseOptions({"--no-card"}).options.cardPresent);
+  EXPECT_EQ(options.scaling, host::sdl::Scaling::sharp);
+  EXPECT_EQ(parseOptions({"--scale", "integer"}).options.scaling, host::sdl::Scaling::integer);
+  EXPECT_EQ(parseOptions({"--scale", "smooth"}).options.scaling, host::sdl::Scaling::smooth);
+  EXPECT_EQ(parseOptions({"--scale", "sharp"}).options.scaling, host::sdl::Scaling::sharp);
   EXPECT_TRUE(parseOptions({"--help"}).options.help);
 }
 
@@ -54,6 +58,9 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--card", "220,8"}, cardError + "'220,8'"},
       {{"--card", "3c0,1"}, cardError + "'3c0,1'"},
       {{"--card", "3b8,1"}, cardError + "'3b8,1'"},
+      {{"--scale", "blurry"}, "--scale wants sharp, integer or smooth, not 'blurry'"},
+      {{"--scale", "Sharp"}, "--scale wants sharp, integer or smooth, not 'Sharp'"},
+      {{"--scale"}, "option --scale needs a value"},
       {{"--script", "s.txt"},
        "--script, --shots, --transcript, --audio and --ports need --headless"},
   };
@@ -62,8 +69,9 @@ TEST(Options, MistakesGiveOneLine) {
 
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = helpText();
-  for (const char* option : {"--headless", "--script", "--shots", "--transcript", "--audio",
-                             "--ports", "--clock", "--data", "--card", "--no-card", "--help"}) {
+  for (const char* option :
+       {"--headless", "--script", "--shots", "--transcript", "--audio", "--ports", "--clock",
+        "--data", "--card", "--no-card", "--scale", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -1,16 +1,23 @@
-// The 4:3 letterbox and the whole-number pre-scale of the SDL display.
+// The 4:3 letterbox, the whole-number factors of each scaling and the default window size.
 #include "host/sdl/viewport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
+using host::sdl::defaultWindowSize;
 using host::sdl::integerUpscale;
+using host::sdl::Layout;
+using host::sdl::layoutFor;
 using host::sdl::letterboxFourByThree;
+using host::sdl::RendererTraits;
+using host::sdl::Scaling;
 using host::sdl::UpscaleFactors;
 using host::sdl::ViewRect;
+using host::sdl::WindowSize;
 
 TEST(Viewport, LetterboxesToTheLargestCentredFourByThree) {
   struct Case {
@@ -71,6 +78,117 @@ TEST(Viewport, UpscalesByTheSmallestWholeFactorsThatCoverTheDestination) {
     EXPECT_EQ(
         integerUpscale(c.frameWidth, c.frameHeight, c.destination, c.maxTexture, c.maxTexture),
         c.expected);
+  }
+}
+
+TEST(Viewport, WindowOpensAtTheLargestWholeMultipleOf640x480ThatFits) {
+  struct Case {
+    int usableWidth;
+    int usableHeight;
+    int bordersWidth;
+    int bordersHeight;
+    WindowSize expected;
+  };
+  const Case cases[] = {
+      {1920, 1080, 0, 0, {1280, 960}},
+      {1600, 1200, 0, 0, {1280, 960}},
+      {1920, 1440, 0, 0, {1920, 1440}},  // exactly three times
+      {1920, 1440, 2, 24, {1280, 960}},  // ... but not with a title bar
+      {1920, 1050, 2, 30, {1280, 960}},  // a panel and a title bar, still room for two
+      {3840, 2160, 0, 0, {2560, 1920}},
+      {1280, 1024, 0, 0, {1280, 960}},
+      {1024, 768, 0, 0, {640, 480}},
+      {1280, 959, 0, 0, {640, 480}},
+      {800, 600, 0, 0, {640, 480}},
+      {600, 400, 0, 0, {640, 480}},  // smaller than the least: the least
+      {0, 0, 0, 0, {640, 480}},      // the desktop's size unknown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.usableWidth << "x" << c.usableHeight << " less "
+                                    << c.bordersWidth << "x" << c.bordersHeight);
+    EXPECT_EQ(defaultWindowSize(c.usableWidth, c.usableHeight, c.bordersWidth, c.bordersHeight),
+              c.expected);
+  }
+}
+
+TEST(Viewport, EachScalingLaysOutBothModes) {
+  constexpr Scaling sharp = Scaling::sharp;
+  constexpr Scaling integer = Scaling::integer;
+  constexpr Scaling smooth = Scaling::smooth;
+  const RendererTraits cpu;
+  const RendererTraits gpu{.accelerated = true};
+  const RendererTraits small{.maxTextureWidth = 1024, .maxTextureHeight = 1024};
+  struct Case {
+    Scaling scaling;
+    int frameWidth;
+    int frameHeight;
+    int windowWidth;
+    int windowHeight;
+    RendererTraits renderer;
+    Layout expected;  // factors, texture size, destination, whether the renderer smooths
+  };
+  const Case cases[] = {
+      // Sharp: enlarged past the 4:3 view by whole factors, then scaled to it while the texture
+      // is written, so the renderer only copies. 640x480 at twice its size needs no scaling.
+      {sharp, 320, 200, 1280, 960, cpu, {{4, 5}, 1280, 960, {0, 0, 1280, 960}, false}},
+      {sharp, 640, 480, 1280, 960, cpu, {{2, 2}, 1280, 960, {0, 0, 1280, 960}, false}},
+      {sharp, 320, 200, 1920, 1080, cpu, {{5, 6}, 1440, 1080, {240, 0, 1440, 1080}, false}},
+      {sharp, 640, 480, 800, 800, cpu, {{2, 2}, 800, 600, {0, 100, 800, 600}, false}},
+      {sharp, 640, 480, 320, 240, cpu, {{1, 1}, 320, 240, {0, 0, 320, 240}, false}},
+      {sharp, 320, 200, 1280, 960, gpu, {{4, 5}, 1280, 960, {0, 0, 1280, 960}, false}},
+      // A texture the renderer does not take: the frame itself, smoothly scaled.
+      {sharp, 320, 200, 1280, 960, small, {{1, 1}, 320, 200, {0, 0, 1280, 960}, true}},
+      // Integer: whole multiples in black borders; 13h's pixels kept as near 1.2 as fits.
+      {integer, 640, 480, 1280, 960, cpu, {{2, 2}, 1280, 960, {0, 0, 1280, 960}, false}},
+      {integer, 640, 480, 1920, 1080, cpu, {{2, 2}, 1280, 960, {320, 60, 1280, 960}, false}},
+      {integer, 320, 200, 1600, 1200, cpu, {{5, 6}, 1600, 1200, {0, 0, 1600, 1200}, false}},
+      {integer, 320, 200, 1920, 1080, cpu, {{4, 5}, 1280, 1000, {320, 40, 1280, 1000}, false}},
+      {integer, 320, 200, 1280, 960, cpu, {{3, 4}, 960, 800, {160, 80, 960, 800}, false}},
+      {integer, 320, 200, 640, 480, cpu, {{2, 2}, 640, 400, {0, 40, 640, 400}, false}},
+      // A window smaller than the frame takes no whole multiple: the sharp scale instead.
+      {integer, 640, 480, 320, 240, cpu, {{1, 1}, 320, 240, {0, 0, 320, 240}, false}},
+      // Smooth: one smooth scale, done while the texture is written...
+      {smooth, 320, 200, 1280, 960, cpu, {{1, 1}, 1280, 960, {0, 0, 1280, 960}, false}},
+      {smooth, 640, 480, 640, 480, cpu, {{1, 1}, 640, 480, {0, 0, 640, 480}, false}},
+      // ... or by a renderer that scales on a graphics device (not at all when it fits).
+      {smooth, 320, 200, 1280, 960, gpu, {{1, 1}, 320, 200, {0, 0, 1280, 960}, true}},
+      {smooth, 640, 480, 1920, 1080, gpu, {{1, 1}, 640, 480, {240, 0, 1440, 1080}, true}},
+      {smooth, 640, 480, 640, 480, gpu, {{1, 1}, 640, 480, {0, 0, 640, 480}, false}},
+      // Nothing to lay out.
+      {sharp, 320, 200, 0, 0, cpu, {}},
+      {integer, 0, 0, 640, 480, cpu, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.scaling) << ": " << c.frameWidth << "x"
+                                    << c.frameHeight << " in " << c.windowWidth << "x"
+                                    << c.windowHeight << (c.renderer.accelerated ? " gpu" : ""));
+    EXPECT_EQ(layoutFor(c.scaling, c.frameWidth, c.frameHeight, c.windowWidth, c.windowHeight,
+                        c.renderer),
+              c.expected);
+  }
+}
+
+TEST(Viewport, EveryLayoutFitsItsWindow) {
+  for (const Scaling scaling : {Scaling::sharp, Scaling::integer, Scaling::smooth}) {
+    for (const auto& [frameWidth, frameHeight] : {std::pair{320, 200}, std::pair{640, 480}}) {
+      for (int width = 320; width <= 2600; width += 53) {
+        for (int height = 240; height <= 2000; height += 47) {
+          SCOPED_TRACE(testing::Message() << static_cast<int>(scaling) << ": " << frameWidth
+                                          << " in " << width << "x" << height);
+          const Layout layout = layoutFor(scaling, frameWidth, frameHeight, width, height, {});
+          const ViewRect& to = layout.destination;
+          ASSERT_GE(to.x, 0);
+          ASSERT_GE(to.y, 0);
+          ASSERT_LE(to.x + to.width, width);
+          ASSERT_LE(to.y + to.height, height);
+          ASSERT_LE(std::abs((width - to.width) - 2 * to.x), 1);
+          ASSERT_LE(std::abs((height - to.height) - 2 * to.y), 1);
+          // Without a graphics device the renderer only copies texels.
+          ASSERT_EQ(layout.textureWidth == to.width && layout.textureHeight == to.height,
+                    !layout.rendererSmooths);
+        }
+      }
+    }
   }
 }
 

@@ -1,0 +1,167 @@
+// What the real kopflos window costs: CPU during the intro, memory and threads at the chooser,
+// CPU while waiting at the chooser and in the play loop.
+//
+// Run it under a display, for example
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_sdl_window_cost [KOPFLOS OPTIONS]
+// It needs xdotool on the PATH to start a game for the play-loop figure (apt-get install -y
+// xdotool); without it that figure is skipped. Unless SDL_AUDIODRIVER is set it plays into SDL's
+// disk audio driver, so no sound device is needed. The program's own timings bring it to the
+// chooser: intro 16 s, title song 13.4 s, then 3 s.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double introFromSeconds = 2;
+constexpr double introToSeconds = 10;
+constexpr double chooserFromSeconds = 36;
+constexpr double idleSeconds = 10;
+constexpr double holdKeySeconds = 2.5;  // the chooser's key tests take turns: repeats meet "1"
+constexpr double playSettleSeconds = 3;
+
+// User plus system CPU seconds the process has used so far.
+double cpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields after the command name, which may hold spaces: state is field 3, utime 14, stime 15.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number >= 14) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// One line of /proc/PID/status, such as "VmRSS:\t  22480 kB", without its name.
+std::string statusField(pid_t pid, const std::string& name) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(name + ":", 0) == 0) {
+      const size_t value = line.find_first_not_of(" \t", name.size() + 1);
+      return value == std::string::npos ? "" : line.substr(value);
+    }
+  }
+  return "?";
+}
+
+// The GL and Mesa libraries the process has mapped, or "none".
+std::string glLibraries(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::vector<std::string> found;
+  for (std::string line; std::getline(maps, line);) {
+    const size_t slash = line.rfind('/');
+    if (slash == std::string::npos) continue;
+    const std::string name = line.substr(slash + 1);
+    const bool gl = name.rfind("libGL", 0) == 0 || name.rfind("libEGL", 0) == 0 ||
+                    name.find("_dri.so") != std::string::npos || name.rfind("libLLVM", 0) == 0 ||
+                    name.rfind("libgallium", 0) == 0;
+    bool known = false;
+    for (const std::string& seen : found) known = known || seen == name;
+    if (gl && !known) found.push_back(name);
+  }
+  if (found.empty()) return "none";
+  std::string list;
+  for (const std::string& name : found) list += (list.empty() ? "" : " ") + name;
+  return list;
+}
+
+bool alive(pid_t pid) {
+  return waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+void sleepUntil(Clock::time_point start, double seconds) {
+  std::this_thread::sleep_until(
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+}
+
+// CPU share of one core the process used from `fromSeconds` to `toSeconds` after `start`.
+double cpuPercent(pid_t pid, Clock::time_point start, double fromSeconds, double toSeconds) {
+  sleepUntil(start, fromSeconds);
+  const double before = cpuSeconds(pid);
+  sleepUntil(start, toSeconds);
+  return 100.0 * (cpuSeconds(pid) - before) / (toSeconds - fromSeconds);
+}
+
+bool haveXdotool() {
+  return std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "sdl window cost: no DISPLAY; run it under xvfb-run or on a desktop\n");
+    return 1;
+  }
+  if (!std::getenv("SDL_AUDIODRIVER")) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+  }
+  std::vector<std::string> arguments{KOPFLOS_BINARY};
+  for (int at = 1; at < argc; ++at) arguments.emplace_back(argv[at]);
+  std::vector<char*> argvOut;
+  for (std::string& argument : arguments) argvOut.push_back(argument.data());
+  argvOut.push_back(nullptr);
+
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) return 1;
+  if (pid == 0) {
+    execv(argvOut[0], argvOut.data());
+    _exit(127);
+  }
+  std::string options;
+  for (size_t at = 1; at < arguments.size(); ++at) options += " " + arguments[at];
+  std::printf("kopflos%s, DISPLAY=%s, SDL_RENDER_DRIVER=%s\n", options.c_str(),
+              std::getenv("DISPLAY"),
+              std::getenv("SDL_RENDER_DRIVER") ? std::getenv("SDL_RENDER_DRIVER") : "(unset)");
+
+  const double intro = cpuPercent(pid, start, introFromSeconds, introToSeconds);
+  if (!alive(pid)) {
+    std::fprintf(stderr, "sdl window cost: kopflos ended during the intro\n");
+    return 1;
+  }
+  std::printf("intro, %.0f s to %.0f s: CPU %.1f%% of one core; RSS %s, %s threads\n",
+              introFromSeconds, introToSeconds, intro, statusField(pid, "VmRSS").c_str(),
+              statusField(pid, "Threads").c_str());
+  sleepUntil(start, chooserFromSeconds);
+  std::printf("chooser, at %.0f s: RSS %s (peak %s), %s threads, GL libraries mapped: %s\n",
+              chooserFromSeconds, statusField(pid, "VmRSS").c_str(),
+              statusField(pid, "VmHWM").c_str(), statusField(pid, "Threads").c_str(),
+              glLibraries(pid).c_str());
+  const double chooser =
+      cpuPercent(pid, start, chooserFromSeconds, chooserFromSeconds + idleSeconds);
+  std::printf("chooser, waiting %.0f s: CPU %.2f%% of one core\n", idleSeconds, chooser);
+
+  if (!haveXdotool()) {
+    std::printf("play loop: skipped (needs xdotool)\n");
+  } else {
+    const double keyAt = chooserFromSeconds + idleSeconds;
+    std::system("xdotool keydown 1");
+    sleepUntil(start, keyAt + holdKeySeconds);
+    std::system("xdotool keyup 1");
+    const double from = keyAt + holdKeySeconds + playSettleSeconds;
+    const double play = cpuPercent(pid, start, from, from + idleSeconds);
+    std::printf(
+        "play loop, waiting %.0f s after holding 1 for %.1f s: CPU %.2f%% of one core; "
+        "RSS %s, %s threads\n",
+        idleSeconds, holdKeySeconds, play, statusField(pid, "VmRSS").c_str(),
+        statusField(pid, "Threads").c_str());
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  return 0;
+}

@@ -1,0 +1,76 @@
+// Turning a frame's colour numbers into texture texels in one pass: the palette look-up, the
+// whole-number upscale and the smooth scale after it; and which rows changed between frames.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "host/sdl/viewport.h"
+
+namespace host::sdl {
+
+// The texel each of the 256 colour numbers shows, in the texture's pixel format.
+using TexelPalette = std::array<uint32_t, 256>;
+
+// A run of rows, [first, end).
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+  bool empty() const { return end <= first; }
+  friend bool operator==(const RowSpan&, const RowSpan&) = default;
+};
+
+// Where one texel falls along an axis: between two frame pixels, `weight` 256ths of the way
+// from the first to the second (0 when it shows one pixel alone).
+struct Tap {
+  int first = 0;
+  int second = 0;
+  int weight = 0;
+  friend bool operator==(const Tap&, const Tap&) = default;
+};
+
+// The rows from the first to the last that differ between two frames of `width` x `height`.
+RowSpan changedRows(std::span<const uint8_t> before, std::span<const uint8_t> after, int width,
+                    int height);
+
+// The taps of `textureLength` texels over `frameLength` pixels enlarged `factor` times and then
+// scaled linearly, texel centres on centres as SDL's and GL's linear sampling place them.
+std::vector<Tap> tapsFor(int frameLength, int factor, int textureLength);
+
+// Writes frames as the texels of a layout's texture.
+class TexelWriter {
+ public:
+  // Prepares for frames of `frameWidth` x `frameHeight` drawn as `layout` says.
+  TexelWriter(int frameWidth, int frameHeight, const Layout& layout);
+
+  // The texture rows that frame rows `frameRows` show in.
+  RowSpan textureRowsOf(RowSpan frameRows) const;
+
+  // Writes texture rows `textureRows` of `pixels` in `palette`; `texels` points at the first of
+  // them, rows `pitchTexels` apart.
+  void write(std::span<const uint8_t> pixels, const TexelPalette& palette, RowSpan textureRows,
+             uint32_t* texels, int pitchTexels);
+
+ private:
+  // One frame row scaled across the texture's width.
+  struct ScaledRow {
+    int frameRow = -1;
+    std::vector<uint32_t> texels;
+  };
+
+  // Writes frame row `frameRow` across the texture's width into `out`.
+  void scaleRow(std::span<const uint8_t> pixels, const TexelPalette& palette, int frameRow,
+                uint32_t* out) const;
+  // Frame row `frameRow` scaled, kept in the slot that does not hold `keepRow`.
+  const uint32_t* scaledRow(std::span<const uint8_t> pixels, const TexelPalette& palette,
+                            int frameRow, int keepRow);
+
+  int frameWidth_ = 0;
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  std::array<ScaledRow, 2> scaled_;  // the two rows a blended texture row mixes
+};
+
+}  // namespace host::sdl
