@@ -103,9 +103,15 @@ double Machine::nextDeviceEvent() const {
   return next;
 }
 
+void Machine::catchUpDevices() {
+  if (soundBlaster_) soundBlaster_->catchUp();
+}
+
 void Machine::idle(double untilSeconds, host::Wait why) {
   const bool waitsForInput = why == host::Wait::input || why == host::Wait::timed;
   presentIfChanged(waitsForInput);
+  // A block that has played to its end is over before the next one is asked about.
+  catchUpDevices();
   host_.wait(std::min(untilSeconds, nextDeviceEvent()), why);
   service();
 }

@@ -99,7 +99,10 @@ class Machine {
     bool spins(int sameReadsToSpin) const;
   };
 
+  // When the next device wants the machine's attention (infinity for none); a query only.
   double nextDeviceEvent() const;
+  // Lets the devices that move with time (the card's transfer) catch up with the host's time.
+  void catchUpDevices();
   // Whether a port was written since the last clock or port poll.
   bool portWrittenSinceLastPoll();
 

@@ -305,8 +305,7 @@ void SoundBlaster::catchUp() {
   interruptPending_ = true;
 }
 
-std::optional<double> SoundBlaster::blockEndsAt() {
-  catchUp();
+std::optional<double> SoundBlaster::blockEndsAt() const {
   if (!blockActive_ || !segmentQueued_) return std::nullopt;
   const uint64_t played = host_.audioBytesPlayed();
   const double nowSeconds = host_.now();

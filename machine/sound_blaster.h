@@ -31,8 +31,9 @@ class SoundBlaster : public PortDevice, public DmaDevice {
   // Moves the DMA channel on by the bytes the host has played; ends the block when all have.
   void catchUp() override;
 
-  // The host time the playing block is expected to end, none when no block is on its way.
-  std::optional<double> blockEndsAt();
+  // The host time the playing block is expected to end, none when no block is on its way; a
+  // query only: catchUp() moves the transfer on.
+  std::optional<double> blockEndsAt() const;
 
   // Whether the DSP's end-of-block interrupt waits to be acknowledged.
   bool interruptPending() const { return interruptPending_; }
