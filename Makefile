@@ -2,16 +2,24 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps test-deps sanitize install screenshots clean
+.PHONY: play test game build deps test-deps sanitize install screenshots clean
 
-play: deps build
+play: deps game
 	./$(BUILD)/kopflos
 
 test: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The game alone: the executable, its data files and the generators they are made with. A new
+# build directory leaves the tests out (they need GoogleTest); one that has them keeps them.
+game:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DKOPFLOS_TESTS=OFF) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target kopflos
+
+# Everything: the game, the tests and the benchmarks.
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
@@ -28,11 +36,11 @@ sanitize: test-deps
 
 # Installs under PREFIX (default /usr/local): the executable, its data and a desktop entry.
 PREFIX ?= /usr/local
-install: deps build
+install: deps game
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
-screenshots: deps build
+screenshots: deps game
 	./scripts/screenshots.sh $(BUILD)
 
 clean:

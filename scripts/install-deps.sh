@@ -1,11 +1,13 @@
 #!/bin/sh
-# Installs the Debian packages that building, playing and testing Kopflos need, only those missing.
+# Installs the Debian packages that building and playing (or, with --test, testing) Kopflos need,
+# only those missing.
 # Runs apt-get non-interactively, through sudo when not root; prints the command when it cannot.
 set -eu
 
-packages="g++ make cmake pkg-config libsdl2-dev libspeexdsp-dev libpng-dev zlib1g-dev googletest \
-libgtest-dev console-setup-linux"
-[ "${1:-}" = "--test" ] && packages="$packages xvfb xauth"
+# The game alone; --test adds the test framework and the virtual X server the window tests use.
+packages="g++ make cmake pkg-config libsdl2-dev libspeexdsp-dev libx11-dev libpng-dev zlib1g-dev \
+console-setup-linux"
+[ "${1:-}" = "--test" ] && packages="$packages googletest libgtest-dev xvfb xauth xdotool"
 [ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
 
 missing=""

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,11 +15,17 @@
 namespace host {
 
 SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display) {
-  // Asked before SDL's video starts: a child process tries GL so this one never loads it.
+  // All before SDL's video starts: a child process tries GL so this one never loads it (before
+  // the signal handlers, which the child need not share); see EndSignals and LostWindowErrors.
   const bool accelerated = sdl::acceleratedRendererAvailable();
+  endSignals_ = std::make_unique<sdl::EndSignals>();
+  lostWindowErrors_ = std::make_unique<sdl::LostWindowErrors>();
   video_ = std::make_unique<sdl::SubsystemGuard>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video_->ok()) throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+  endSignals_->startWaking();
+  lostWindowWatch_ = std::make_unique<sdl::LostWindowWatch>();
   display_ = std::make_unique<sdl::SdlDisplay>(std::string(windowTitle), display, accelerated);
+  lostWindowWatch_->watch(SDL_GetWindowFromID(display_->windowId()));
   // Only keys matter; the mouse and typed text would just wake the event wait.
   SDL_StopTextInput();
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -99,7 +106,8 @@ void SdlHost::holdLastScreen(std::string_view message) {
   // Keys typed before the program ended do not dismiss the screen; only a fresh press does.
   pollEvents();
   pending_ = Input{};
-  while (!closed_) {
+  while (!windowGone()) {
+    stopIfSignalled();
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) return;
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
@@ -200,8 +208,28 @@ void SdlHost::releaseHeldKeys() {
   pending_.releaseAllKeys = true;
 }
 
-void SdlHost::stopIfClosed() const {
-  if (closed_) throw Stop{.exitStatus = 0, .reason = "window closed"};
+void SdlHost::stopIfSignalled() const {
+  // The shell's convention for a program ended by a signal: 128 and its number.
+  if (const int signal = endSignals_->received(); signal != 0) {
+    throw Stop{.exitStatus = 128 + signal, .reason = "ended by " + sdl::signalName(signal)};
+  }
+}
+
+void SdlHost::stopIfClosed() {
+  stopIfSignalled();
+  if (windowGone()) {
+    throw Stop{.exitStatus = 0,
+               .reason = closed_ ? "window closed" : "window closed by another program"};
+  }
+}
+
+bool SdlHost::windowGone() {
+  if (closed_) return true;
+  if (!lostWindowWatch_ || !lostWindowWatch_->lost()) return false;
+  // Like a close: the user or a script asked for it, the program did nothing wrong.
+  if (!lossReported_) std::fputs("kopflos: the window was closed by another program\n", stderr);
+  lossReported_ = true;
+  return true;
 }
 
 bool SdlHost::takeFreshInputNotice() {

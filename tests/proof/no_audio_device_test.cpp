@@ -1,6 +1,6 @@
 // The window host on a machine without an audio device (SDL's dummy drivers): the program plays
-// its sounds silently, says so once on standard error, and ends cleanly when its window is
-// closed (SDL turns SIGTERM into the same quit event).
+// its sounds silently, says so once on standard error, and ends cleanly on SIGTERM (the dummy
+// display has no window to close).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -61,8 +61,8 @@ class WindowHostRun {
     return false;
   }
 
-  // Closes the window (SIGTERM) and returns the exit status; -1 if it did not end within 10 s.
-  int close() {
+  // Sends SIGTERM and returns the exit status; -1 if it did not end within 10 s.
+  int terminate() {
     if (!ended()) kill(pid_, SIGTERM);
     for (int i = 0; i < 200 && !ended(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -113,11 +113,12 @@ TEST_F(NoAudioDevice, SaysSoOnceAndEndsCleanlyWhenTheWindowIsClosedDuringTheIntr
   ASSERT_TRUE(told) << run.standardError();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // well inside the intro
   EXPECT_FALSE(run.ended()) << run.standardError();
-  EXPECT_EQ(run.close(), 0);
+  EXPECT_EQ(run.terminate(), 128 + SIGTERM);
   const std::vector<std::string> lines = linesOf(run.standardError());
-  ASSERT_EQ(lines.size(), 1u) << run.standardError();
+  ASSERT_EQ(lines.size(), 2u) << run.standardError();
   EXPECT_TRUE(lines[0].starts_with(silentNotice) && lines[0].ends_with("; playing silently"))
       << lines[0];
+  EXPECT_EQ(lines[1], "kopflos: ended by SIGTERM");
 }
 
 TEST_F(NoAudioDevice, TheSongPlaysSilentlyToItsEndAndTheProgramGoesOn) {
@@ -151,13 +152,14 @@ TEST_F(NoAudioDevice, TheSongPlaysSilentlyToItsEndAndTheProgramGoesOn) {
   const bool atTheMenu = run.waitForError("Bad record number", 60);
   skipWithoutSdl(run);
   ASSERT_TRUE(atTheMenu) << run.standardError();
-  // The message's screen stays until the window is closed.
+  // The message's screen stays until it is dismissed; a signal ends it too.
   EXPECT_FALSE(run.ended());
-  EXPECT_EQ(run.close(), 1);
+  EXPECT_EQ(run.terminate(), 128 + SIGTERM);
   const std::vector<std::string> lines = linesOf(run.standardError());
-  ASSERT_EQ(lines.size(), 2u) << run.standardError();
+  ASSERT_EQ(lines.size(), 3u) << run.standardError();
   EXPECT_TRUE(lines[0].starts_with(silentNotice)) << lines[0];
   EXPECT_EQ(lines[1], "kopflos: Bad record number");
+  EXPECT_EQ(lines[2], "kopflos: ended by SIGTERM");
 }
 
 }  // namespace
