@@ -9,6 +9,10 @@
 
 namespace host {
 
+// How far a wait that asks for a moment already past moves the clock on, so that a loop of
+// polls always gets somewhere; every host moves its clock the same way.
+inline constexpr double pollStepSeconds = 10e-6;
+
 // What the program is doing when the machine hands control to the host.
 enum class Wait {
   input,  // a keyboard read found the buffer empty: the program waits for a key

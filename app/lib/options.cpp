@@ -5,27 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+#include "host/time_of_day.h"
 
-// Reads "HH:MM:SS.ss" (seconds and hundredths optional) as seconds since midnight.
-std::optional<double> parseClock(const std::string& text) {
-  int hours = 0;
-  int minutes = 0;
-  double seconds = 0;
-  char tail = 0;
-  const int fields = std::sscanf(text.c_str(), "%2d:%2d:%lf%c", &hours, &minutes, &seconds, &tail);
-  if (fields == 2) {
-    if (text.find(':') == std::string::npos || text.size() > 5) return std::nullopt;
-  } else if (fields != 3) {
-    return std::nullopt;
-  }
-  // sscanf takes "nan" and "inf" for seconds, and no comparison below refuses a NaN.
-  if (!std::isfinite(seconds)) return std::nullopt;
-  if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds >= 60) {
-    return std::nullopt;
-  }
-  return hours * 3600.0 + minutes * 60.0 + seconds;
-}
+namespace {
 
 // Reads "PORT,DMA": a hexadecimal port and a DMA channel 0 to 7.
 bool parseCard(const std::string& text, int& port, int& dma) {
@@ -78,11 +60,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       if (!value(options.audioDir)) break;
     } else if (word == "--ports") {
       if (!value(options.portsFile)) break;
+    } else if (word == "--record") {
+      if (!value(options.recordFile)) break;
+    } else if (word == "--replay") {
+      if (!value(options.replayFile)) break;
     } else if (word == "--data") {
       if (!value(options.dataDir)) break;
     } else if (word == "--clock") {
       if (!value(text)) break;
-      options.clockSeconds = parseClock(text);
+      options.clockSeconds = host::parseTimeOfDay(text);
       if (!options.clockSeconds) {
         parsed.error = "--clock wants HH:MM:SS.ss, not '" + text + "'";
         break;
@@ -114,13 +100,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   }
   if (parsed.error.empty() && !options.headless) {
     for (const std::string* headlessOnly :
-         {&options.script, &options.shotsDir, &options.transcriptFile, &options.audioDir,
-          &options.portsFile}) {
+         {&options.script, &options.shotsDir, &options.audioDir, &options.portsFile}) {
       if (!headlessOnly->empty()) {
-        parsed.error = "--script, --shots, --transcript, --audio and --ports need --headless";
+        parsed.error = "--script, --shots, --audio and --ports need --headless";
         break;
       }
     }
+  }
+  if (parsed.error.empty() && options.headless &&
+      !(options.recordFile.empty() && options.replayFile.empty())) {
+    parsed.error =
+        "--record and --replay are for the window (a recording replays headless with "
+        "--script)";
+  }
+  if (parsed.error.empty() && !options.recordFile.empty() && !options.replayFile.empty()) {
+    parsed.error = "--record and --replay cannot go together";
   }
   return parsed;
 }
@@ -132,7 +126,10 @@ std::string helpText() {
          "  --headless            no window and no sound device: a virtual clock and a key script\n"
          "  --script FILE         key script for --headless ('-' reads standard input as needed)\n"
          "  --shots DIR           where the script's shot: words write PNG files\n"
-         "  --transcript FILE     one line per printed text: row,column,colour: text\n"
+         "  --transcript FILE     one line per printed text: row,column,colour: text (the window\n"
+         "                        too)\n"
+         "  --record FILE         the window's session as a script that --script replays\n"
+         "  --replay FILE         plays a recording back in the window in real time\n"
          "  --audio DIR           one WAV file per sound the card played (01.wav, 02.wav, ...)\n"
          "  --ports FILE          every I/O port access the program made\n"
          "  --clock HH:MM:SS.ss   time of day at start (headless default 12:00:00)\n"
@@ -146,7 +143,10 @@ std::string helpText() {
          "  --help                this text\n"
          "\n"
          "Script words: a key (a character, or <up> <down> <left> <right> <esc> <space> <enter>),\n"
-         "wait:SECONDS, hold:KEY:SECONDS, shot:NAME; '#' starts a comment.\n"
-         "Exit status: the program's own (0), 1 after a runtime error, 2 for bad options or a bad\n"
-         "script, 3 when the script ran out while the program waited for input.\n";
+         "wait:SECONDS, hold:KEY:SECONDS, shot:NAME; '#' starts a comment. A recording adds\n"
+         "recording:N and clock:HH:MM:SS.ss at its start and STEPS+KEY, STEPS-KEY (a key down or\n"
+         "up STEPS milliseconds after the event before).\n"
+         "Exit status: the program's own (0), 1 after a runtime error or when a file cannot be\n"
+         "written, 2 for bad options or a bad script, 3 when the script ran out while the program\n"
+         "waited for input, 128 plus the signal's number after SIGINT, SIGTERM or SIGHUP.\n";
 }

@@ -17,6 +17,8 @@ struct Options {
   std::string transcriptFile;
   std::string audioDir;
   std::string portsFile;
+  std::string recordFile;              // the window's session written as a recording
+  std::string replayFile;              // a recording played back in the window
   std::optional<double> clockSeconds;  // time of day at start
   std::string dataDir;
   bool cardPresent = true;

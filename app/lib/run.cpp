@@ -14,6 +14,7 @@
 #include "game/main_program.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
+#include "host/time_of_day.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
@@ -52,10 +53,37 @@ std::vector<std::string> hostEnvironment() {
   return entries;
 }
 
-std::unique_ptr<host::Host> makeHost(const Options& options, host::HeadlessHost*& headless) {
+// The window's time of day as a recording writes it, so that its replay starts the same.
+double windowTimeOfDay(const Options& options) {
+  const double seconds = options.clockSeconds.value_or(localTimeOfDaySeconds());
+  return host::parseTimeOfDay(host::formatTimeOfDay(seconds)).value_or(seconds);
+}
+
+// The host the options ask for, and the time of day its machine starts at.
+struct MadeHost {
+  std::unique_ptr<host::Host> host;
+  host::HeadlessHost* headless = nullptr;
+  host::SdlHost* window = nullptr;
+  double timeOfDaySeconds = 12 * 3600.0;
+};
+
+MadeHost makeHost(const Options& options) {
+  MadeHost made;
   if (!options.headless) {
-    return std::make_unique<host::SdlHost>("Kopflos",
-                                           host::sdl::DisplaySettings{.scaling = options.scaling});
+    host::SessionSettings session;
+    session.recordPath = options.recordFile;
+    session.replayPath = options.replayFile;
+    session.transcriptPath = options.transcriptFile;
+    session.timeOfDaySeconds = windowTimeOfDay(options);
+    auto window = std::make_unique<host::SdlHost>(
+        "Kopflos", host::sdl::DisplaySettings{.scaling = options.scaling}, session);
+    made.window = window.get();
+    // A replay starts at the recorded time of day unless the command line sets one.
+    made.timeOfDaySeconds = options.clockSeconds
+                                ? session.timeOfDaySeconds
+                                : window->recordedClockSeconds().value_or(session.timeOfDaySeconds);
+    made.host = std::move(window);
+    return made;
   }
   host::HeadlessSettings settings;
   settings.scriptPath = options.script;
@@ -63,15 +91,19 @@ std::unique_ptr<host::Host> makeHost(const Options& options, host::HeadlessHost*
   settings.transcriptPath = options.transcriptFile;
   settings.audioDir = options.audioDir;
   settings.portTracePath = options.portsFile;
-  auto made = std::make_unique<host::HeadlessHost>(settings);
-  headless = made.get();
+  auto headless = std::make_unique<host::HeadlessHost>(settings);
+  made.headless = headless.get();
+  made.timeOfDaySeconds =
+      options.clockSeconds.value_or(headless->recordedClockSeconds().value_or(12 * 3600.0));
+  made.host = std::move(headless);
   return made;
 }
 
-int runProgramOn(host::Host& host, host::HeadlessHost* headless, const Options& options) {
+int runProgramOn(const MadeHost& made, const Options& options) {
+  host::Host& host = *made.host;
+  host::HeadlessHost* headless = made.headless;
   machine::MachineConfig config;
-  config.timeOfDaySeconds =
-      options.clockSeconds.value_or(options.headless ? 12 * 3600.0 : localTimeOfDaySeconds());
+  config.timeOfDaySeconds = made.timeOfDaySeconds;
   config.environment = hostEnvironment();
   config.currentDirectory = options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir);
   config.card = {options.cardPresent, static_cast<uint16_t>(options.cardPort), options.cardDma};
@@ -114,11 +146,10 @@ int reportStop(const host::Stop& stop) {
 
 int runKopflos(const Options& options) {
   try {
-    host::HeadlessHost* headless = nullptr;
-    const std::unique_ptr<host::Host> host = makeHost(options, headless);
+    const MadeHost made = makeHost(options);
     int status = 0;
     try {
-      status = runProgramOn(*host, headless, options);
+      status = runProgramOn(made, options);
     } catch (const host::Stop& stop) {
       detachMachine();
       status = reportStop(stop);
@@ -127,12 +158,11 @@ int runKopflos(const Options& options) {
       throw;
     }
     // However the run ended, the captures are written out; one that cannot be written fails it.
-    if (headless) {
-      try {
-        headless->finish();
-      } catch (const host::Stop& stop) {
-        status = reportStop(stop);
-      }
+    try {
+      if (made.headless) made.headless->finish();
+      if (made.window) made.window->finish();
+    } catch (const host::Stop& stop) {
+      status = reportStop(stop);
     }
     return status;
   } catch (const host::Stop& stop) {

@@ -34,7 +34,8 @@ void makeDirectory(const std::string& directory, const char* what) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(const HeadlessSettings& settings)
-    : pollStepSeconds_(settings.pollStepSeconds > 0 ? settings.pollStepSeconds : 10e-6),
+    : pollStepSeconds_(settings.pollStepSeconds > 0 ? settings.pollStepSeconds
+                                                    : host::pollStepSeconds),
       script_(openScript(settings)),
       shotsDir_(settings.shotsDir) {
   if (!shotsDir_.empty()) makeDirectory(shotsDir_, "shots directory");
@@ -45,6 +46,45 @@ HeadlessHost::HeadlessHost(const HeadlessSettings& settings)
     portTrace_ = std::make_unique<PortTrace>(settings.portTracePath);
   }
   if (!settings.audioDir.empty()) soundCapture_ = std::make_unique<SoundCapture>(settings.audioDir);
+  readRecordingHeader();
+  pullRecordedEvents();
+}
+
+void HeadlessHost::readRecordingHeader() {
+  while (const ScriptWord* head = script_.peek()) {
+    if (head->kind == ScriptWord::Kind::clock) {
+      recordedClockSeconds_ = head->seconds;
+    } else if (head->kind != ScriptWord::Kind::recording) {
+      return;
+    }
+    script_.next();
+  }
+}
+
+void HeadlessHost::pullRecordedEvents() {
+  if (recordedPending_ > 0) return;
+  bool pulled = false;
+  // Events of one moment are handed over together, as the window host took them in one wait.
+  while (const ScriptWord* head = script_.peek()) {
+    if (head->kind == ScriptWord::Kind::end) {
+      recordedEndSeconds_ = script_.next()->seconds;
+      continue;
+    }
+    if (!isRecordedEvent(*head) || (pulled && head->steps != 0)) return;
+    scheduleRecorded(*script_.next());
+    pulled = true;
+  }
+}
+
+void HeadlessHost::scheduleRecorded(const ScriptWord& word) {
+  const RecordedEvents::Event recorded = recordedEvents_.take(word, nextKeyId_);
+  // An edited recording may put an event before the present: it comes at once.
+  const double dueSeconds = std::max(recorded.atSeconds, nowSeconds_);
+  const auto at =
+      std::upper_bound(keys_.begin(), keys_.end(), dueSeconds,
+                       [](double due, const TimedKey& key) { return due < key.dueSeconds; });
+  keys_.insert(at, TimedKey{dueSeconds, recorded.event, true});
+  ++recordedPending_;
 }
 
 HeadlessHost::~HeadlessHost() = default;
@@ -56,6 +96,11 @@ void HeadlessHost::finish() {
 }
 
 void HeadlessHost::wait(double untilSeconds, Wait why) {
+  pullRecordedEvents();
+  // The recorded session's window closed in the wait that began at this moment.
+  if (recordedEndSeconds_ && nowSeconds_ >= *recordedEndSeconds_) {
+    throw Stop{3, "the recorded session ended here"};
+  }
   if (why == Wait::input || why == Wait::timed) {
     runScript(untilSeconds);
   } else {
@@ -96,6 +141,12 @@ void HeadlessHost::takeShotsMadeDue() {
 
 void HeadlessHost::runScript(double untilSeconds) {
   while (true) {
+    // A recording's key events come at their own moments, whatever the program waits for.
+    if (const ScriptWord* head = script_.peek(); head && isRecordedEvent(*head)) {
+      pullRecordedEvents();
+      advanceClock(untilSeconds, nextReleaseSeconds());
+      return;
+    }
     if (nowSeconds_ < nextWordDueSeconds_) {
       advanceClock(std::min(untilSeconds, nextWordDueSeconds_),
                    std::min(nextWordDueSeconds_, nextReleaseSeconds()));
@@ -143,6 +194,19 @@ void HeadlessHost::runScript(double untilSeconds) {
         schedule(nowSeconds_ + word->seconds, KeyEvent{false, keyId, word->biosWord});
         return;
       }
+      case ScriptWord::Kind::press:
+      case ScriptWord::Kind::release:
+        // Read from standard input, where no word is seen ahead: it comes from now on.
+        scheduleRecorded(*word);
+        advanceClock(untilSeconds, nextReleaseSeconds());
+        return;
+      case ScriptWord::Kind::end:
+        recordedEndSeconds_ = word->seconds;
+        break;
+      case ScriptWord::Kind::recording:
+      case ScriptWord::Kind::clock:
+        throw Stop{2, "script line " + std::to_string(word->line) +
+                          ": recording: and clock: stand only at the start of a script file"};
     }
   }
 }
@@ -177,8 +241,12 @@ void HeadlessHost::takeInput(Input& into) {
   const auto due = std::find_if(keys_.begin(), keys_.end(), [this](const TimedKey& key) {
     return key.dueSeconds > nowSeconds_;
   });
-  for (auto key = keys_.begin(); key != due; ++key) into.keys.push_back(key->event);
+  for (auto key = keys_.begin(); key != due; ++key) {
+    into.keys.push_back(key->event);
+    if (key->recorded) --recordedPending_;
+  }
   keys_.erase(keys_.begin(), due);
+  pullRecordedEvents();
 }
 
 void HeadlessHost::present(const Frame& frame) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/headless/port_trace.h"
+#include "host/headless/recording.h"
 #include "host/headless/script.h"
 #include "host/headless/shots.h"
 #include "host/headless/sound_capture.h"
@@ -27,7 +28,7 @@ struct HeadlessSettings {
   std::string transcriptPath;             // one line per printed text
   std::string audioDir;                   // one WAV per sound
   std::string portTracePath;              // every port access
-  double pollStepSeconds = 10e-6;         // how far a poll that waits for nothing moves the clock
+  double pollStepSeconds = host::pollStepSeconds;  // how far a poll waiting for nothing moves it
 };
 
 // Runs the program on a virtual clock that moves only when it waits or polls, typing the keys
@@ -43,6 +44,9 @@ class HeadlessHost : public Host {
   // Writes out what the captures still hold as the run ends: the port trace's last lines and a
   // sound still playing; a capture that cannot be written throws Stop{1, ...}.
   void finish();
+
+  // The time of day the script's recording says its machine started at, if it is a recording.
+  std::optional<double> recordedClockSeconds() const { return recordedClockSeconds_; }
 
   // The virtual clock, in seconds since the start.
   double now() override { return nowSeconds_; }
@@ -71,6 +75,7 @@ class HeadlessHost : public Host {
   struct TimedKey {
     double dueSeconds = 0;
     KeyEvent event;
+    bool recorded = false;  // a recording's key event
   };
 
   // Carries out script words at this moment until a key is typed or the next word is not yet due.
@@ -83,13 +88,19 @@ class HeadlessHost : public Host {
   void schedule(double dueSeconds, KeyEvent event);
   // The next script word, none once the script is used up.
   std::optional<ScriptWord> nextWord();
+  // Takes the recording's format and clock words from the start of the script.
+  void readRecordingHeader();
+  // Schedules the recording's next key event (and those at the same moment) once none waits.
+  void pullRecordedEvents();
+  // Schedules one recorded key event at its moment on the recording's grid.
+  void scheduleRecorded(const ScriptWord& word);
   // Takes the shots that follow a wait: whose time has come.
   void takeShotsMadeDue();
   // Writes the last presented frame as shotsDir/NAME.png.
   void takeShot(const std::string& name);
 
   double nowSeconds_ = 0;
-  double pollStepSeconds_ = 10e-6;
+  double pollStepSeconds_ = host::pollStepSeconds;
   Script script_;
   double nextWordDueSeconds_ = 0;  // a wait: word holds the script back until then
   bool waitWordPending_ = false;   // a wait: word has not yet been followed by its next word
@@ -98,6 +109,10 @@ class HeadlessHost : public Host {
   static constexpr double outOfWordsGraceSeconds = 1.0;
   std::vector<TimedKey> keys_;  // typed and held keys not yet handed over, in time order
   int nextKeyId_ = 1;
+  std::optional<double> recordedClockSeconds_;
+  RecordedEvents recordedEvents_;
+  std::optional<double> recordedEndSeconds_;  // where the recorded session ended
+  int recordedPending_ = 0;                   // recorded events scheduled and not yet handed over
   ShotFrame lastFrame_;
   std::string shotsDir_;
   bool toldShotsSkipped_ = false;

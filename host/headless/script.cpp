@@ -5,11 +5,13 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <utility>
 
 #include "host/host.h"
 #include "host/pc_keys.h"
+#include "host/time_of_day.h"
 
 namespace host {
 namespace {
@@ -138,8 +140,47 @@ std::optional<uint16_t> scriptKeyWord(std::string_view key) {
   for (const NamedKey& named : namedKeys) {
     if (key == named.name) return named.biosWord;
   }
+  // Any key by its BIOS word, as a recording writes the keys that have no name: <4838>.
+  if (key.size() == 6 && key.front() == '<' && key.back() == '>') {
+    uint16_t word = 0;
+    const auto [end, error] = std::from_chars(key.data() + 1, key.data() + 5, word, 16);
+    if (error == std::errc() && end == key.data() + 5) return word;
+  }
   return std::nullopt;
 }
+
+std::string scriptKeyName(uint16_t biosWord) {
+  for (const NamedKey& named : namedKeys) {
+    if (named.biosWord == biosWord) return std::string(named.name);
+  }
+  // A character stands for itself where it types this very word (and starts no comment).
+  const auto character = static_cast<char>(biosWord & 0xFF);
+  if (character > ' ' && character < 0x7F && character != '#' &&
+      biosWordForCharacter(character) == biosWord) {
+    return std::string(1, character);
+  }
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "<%04X>", static_cast<unsigned>(biosWord));
+  return hex;
+}
+
+namespace {
+
+// A recorded key event: STEPS+KEY (down) or STEPS-KEY (up).
+std::optional<ScriptWord> parseRecordedEvent(std::string_view word) {
+  const auto sign = word.find_first_of("+-");
+  if (sign == 0 || sign == std::string_view::npos || sign > 12) return std::nullopt;
+  ScriptWord parsed;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + sign, parsed.steps);
+  if (error != std::errc() || end != word.data() + sign) return std::nullopt;
+  const auto key = scriptKeyWord(word.substr(sign + 1));
+  if (!key) return std::nullopt;
+  parsed.kind = word[sign] == '+' ? ScriptWord::Kind::press : ScriptWord::Kind::release;
+  parsed.biosWord = *key;
+  return parsed;
+}
+
+}  // namespace
 
 ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scriptName) {
   ScriptWord parsed;
@@ -170,6 +211,46 @@ ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scr
     if (!seconds) badWord(scriptName, line, "bad seconds in", word);
     parsed.kind = ScriptWord::Kind::hold;
     parsed.biosWord = *key;
+    parsed.seconds = *seconds;
+    return parsed;
+  }
+  if (std::isdigit(static_cast<unsigned char>(word[0]))) {
+    std::optional<ScriptWord> event = parseRecordedEvent(word);
+    if (!event) badWord(scriptName, line, "bad key event", word);
+    event->line = line;
+    return *event;
+  }
+  if (word.starts_with("recording:")) {
+    const std::string_view number = word.substr(10);
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), parsed.version);
+    if (error != std::errc() || end != number.data() + number.size() || parsed.version < 1) {
+      badWord(scriptName, line, "bad recording format in", word);
+    }
+    if (parsed.version > recordingFormatVersion) {
+      throw Stop{2, std::string(scriptName) + " line " + std::to_string(line) +
+                        ": a recording of format " + std::to_string(parsed.version) +
+                        ", newer than this Kopflos reads (" +
+                        std::to_string(recordingFormatVersion) + ")"};
+    }
+    parsed.kind = ScriptWord::Kind::recording;
+    return parsed;
+  }
+  if (word.starts_with("end:")) {
+    const std::string_view number = word.substr(4);
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), parsed.seconds);
+    if (error != std::errc() || end != number.data() + number.size() ||
+        !std::isfinite(parsed.seconds) || parsed.seconds < 0) {
+      badWord(scriptName, line, "bad end in", word);
+    }
+    parsed.kind = ScriptWord::Kind::end;
+    return parsed;
+  }
+  if (word.starts_with("clock:")) {
+    const auto seconds = parseTimeOfDay(std::string(word.substr(6)));
+    if (!seconds) badWord(scriptName, line, "clock wants HH:MM:SS.ss in", word);
+    parsed.kind = ScriptWord::Kind::clock;
     parsed.seconds = *seconds;
     return parsed;
   }

@@ -22,13 +22,41 @@ struct ScriptWord {
     hold,  // press a key and release it `seconds` later
     wait,  // let `seconds` pass before the next word
     shot,  // write the screen to `shotName`.png
+    // A recording's words: a key goes down or up `steps` steps of recordedStepSeconds after the
+    // recording's last key event (or its start), wherever the program is then.
+    press,
+    release,
+    recording,  // the recording's format `version`; stands first
+    clock,      // the time of day the recorded machine started at, in `seconds`; stands first
+    end,        // the recorded session ended at the machine's time `seconds`: its window closed
   };
   Kind kind = Kind::key;
-  uint16_t biosWord = 0;  // key and hold: the key's BIOS buffer word
-  double seconds = 0;     // hold and wait
+  uint16_t biosWord = 0;  // key, hold, press and release: the key's BIOS buffer word
+  double seconds = 0;     // hold and wait; clock: seconds since midnight
+  int64_t steps = 0;      // press and release
+  int version = 0;        // recording
   std::string shotName;   // shot
   int line = 0;           // the script line the word stands on, for messages
 };
+
+// A recording's key events fall on a grid of this step after the one before.
+inline constexpr double recordedStepSeconds = 0.001;
+// The newest recording format this program reads and writes.
+inline constexpr int recordingFormatVersion = 1;
+
+// The moment `steps` steps after `previousSeconds`: the one sum a recording and its replay
+// both compute, so both come to the same moment to the last bit.
+inline double recordedMoment(double previousSeconds, int64_t steps) {
+  return previousSeconds + static_cast<double>(steps) * recordedStepSeconds;
+}
+
+// Whether the word is a recorded key event.
+inline bool isRecordedEvent(const ScriptWord& word) {
+  return word.kind == ScriptWord::Kind::press || word.kind == ScriptWord::Kind::release;
+}
+
+// The key as a script writes it: a character, a bracketed name, or <XXXX> for its BIOS word.
+std::string scriptKeyName(uint16_t biosWord);
 
 // Parses one word that stands on `line` of the script `scriptName` names; a word it does not know
 // throws Stop{2, ...}.

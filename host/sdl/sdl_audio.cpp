@@ -25,7 +25,7 @@ int preferredRateHz() {
 
 }  // namespace
 
-SdlAudio::SdlAudio(Clock clock) : clock_(std::move(clock)) {
+SdlAudio::SdlAudio(Clock realClock) : clock_(std::move(realClock)) {
   if (const auto whyNot = openDevice()) {
     std::cerr << "kopflos: no audio device (" << *whyNot << "); playing silently\n";
   }
@@ -73,21 +73,22 @@ void SDLCALL SdlAudio::fillCallback(void* self, Uint8* stream, int lengthBytes) 
   audio.feed_->fill(std::span<int16_t>(samples, static_cast<size_t>(lengthBytes) / 2), nowSeconds);
 }
 
-void SdlAudio::queue(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
+void SdlAudio::queue(std::span<const uint8_t> bytes, int rateHz, int channelCount,
+                     double machineSeconds) {
   if (rateHz <= 0 || (channelCount != 1 && channelCount != 2)) {
     throw std::invalid_argument("audio chunk with rate " + std::to_string(rateHz) + " Hz and " +
                                 std::to_string(channelCount) + " channels");
   }
-  const double nowSeconds = clock_();
-  paced_.queue(bytes.size(), rateHz, channelCount, nowSeconds);
+  paced_.queue(bytes.size(), rateHz, channelCount, machineSeconds);
   if (feed_) {
+    const double realSeconds = clock_();
     const std::lock_guard lock(feedMutex_);
-    feed_->queue(bytes, rateHz, channelCount, nowSeconds);
+    feed_->queue(bytes, rateHz, channelCount, realSeconds);
   }
 }
 
-uint64_t SdlAudio::bytesPlayed() {
-  return paced_.bytesPlayed(clock_());
+uint64_t SdlAudio::bytesPlayed(double machineSeconds) {
+  return paced_.bytesPlayed(machineSeconds);
 }
 
 }  // namespace host::sdl

@@ -20,23 +20,24 @@ namespace host::sdl {
 // Plays 8-bit sample chunks and says how much of them has been played.
 class SdlAudio {
  public:
-  // Where the time is read, in seconds; called from the audio thread too, so it must be safe
-  // to call from any thread.
+  // Where the device's stream reads the real time, in seconds; called from the audio thread
+  // too, so it must be safe to call from any thread.
   using Clock = std::function<double()>;
 
   // Opens the default device at its preferred rate; without one, plays silently and says so
   // once on standard error.
-  explicit SdlAudio(Clock clock);
+  explicit SdlAudio(Clock realClock);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Queues unsigned 8-bit `bytes` (left/right pairs when `channelCount` is 2) at `rateHz`.
-  void queue(std::span<const uint8_t> bytes, int rateHz, int channelCount);
+  // Queues unsigned 8-bit `bytes` (left/right pairs when `channelCount` is 2) at `rateHz`, at
+  // the machine's time `machineSeconds`.
+  void queue(std::span<const uint8_t> bytes, int rateHz, int channelCount, double machineSeconds);
 
-  // How many of the queued bytes have been played: paced by the clock, with or without a
-  // device, so a sound lasts as long as it would on the card.
-  uint64_t bytesPlayed();
+  // How many of the queued bytes have been played by the machine's time `machineSeconds`: paced
+  // by that clock, with or without a device, so a sound lasts as long as it would on the card.
+  uint64_t bytesPlayed(double machineSeconds);
 
   // Whether there is no device and sound is only paced, not heard.
   bool silent() const { return !feed_.has_value(); }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,7 +15,26 @@
 
 namespace host {
 
-SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display) {
+SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display,
+                 const SessionSettings& session) {
+  // The files first: one that cannot be used ends the run before a window opens.
+  if (!session.replayPath.empty()) {
+    replay_ = Script::fromFile(session.replayPath);
+    while (const ScriptWord* head = replay_->peek()) {
+      if (head->kind == ScriptWord::Kind::clock) {
+        recordedClockSeconds_ = head->seconds;
+      } else if (head->kind != ScriptWord::Kind::recording) {
+        break;
+      }
+      replay_->next();
+    }
+  }
+  if (!session.recordPath.empty()) {
+    recorder_ = std::make_unique<RecordingWriter>(session.recordPath, session.timeOfDaySeconds);
+  }
+  if (!session.transcriptPath.empty()) {
+    transcript_ = std::make_unique<Transcript>(session.transcriptPath);
+  }
   // All before SDL's video starts: a child process tries GL so this one never loads it (before
   // the signal handlers, which the child need not share); see EndSignals and LostWindowErrors.
   const bool accelerated = sdl::acceleratedRendererAvailable();
@@ -42,51 +62,105 @@ SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display) {
 
 SdlHost::~SdlHost() = default;
 
-double SdlHost::now() {
-  const double seconds =
-      static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / counterTicksPerSecond_;
-  lastNowSeconds_ = std::max(lastNowSeconds_, seconds);
-  return lastNowSeconds_;
+double SdlHost::realSeconds() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / counterTicksPerSecond_;
 }
 
 void SdlHost::wait(double untilSeconds, Wait why) {
-  (void)why;  // every kind of wait ends at its time or at the first input alike
+  (void)why;  // every kind of wait ends at its time or at the next key event alike
   stopIfClosed();
-  while (!takeFreshInputNotice()) {
-    const double remainingSeconds = untilSeconds - now();
-    if (!(remainingSeconds > 0)) return;
+  waitBeganSeconds_ = machineSeconds_;
+  pullReplay();
+  // The headless host's rule: a wait moves the clock on by a poll step at least.
+  const double targetSeconds = std::isfinite(untilSeconds)
+                                   ? std::max(untilSeconds, machineSeconds_ + pollStepSeconds)
+                                   : untilSeconds;
+  // Keys pressed while the program was at work count from this wait on.
+  pollEvents();
+  for (;;) {
+    const double eventSeconds =
+        coming_.empty() ? std::numeric_limits<double>::infinity() : coming_.front().atSeconds;
+    const double deadlineSeconds = std::min(targetSeconds, eventSeconds);
+    const double remainingSeconds = deadlineSeconds - realSeconds();
+    if (!(remainingSeconds > 0)) {
+      machineSeconds_ = std::max(machineSeconds_, deadlineSeconds);
+      while (!coming_.empty() && coming_.front().atSeconds <= machineSeconds_) {
+        due_.push_back(coming_.front().event);
+        coming_.pop_front();
+      }
+      return;
+    }
     if (remainingSeconds < exactSleepBelowSeconds) {
       // The event wait counts whole milliseconds; the last stretch is slept to the moment, so a
       // sound's end is seen when it comes and the next block follows without a gap.
       std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
-      pollEvents();
-      continue;
+    } else {
+      // Wake a little early rather than late: the rest is slept exactly.
+      const int timeoutMs =
+          std::max(1, static_cast<int>(std::min(remainingSeconds - 0.001, 1.0) * 1000.0));
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) handleEvent(event);
     }
-    // Wake a little early rather than late: the rest is slept exactly.
-    const int timeoutMs =
-        std::max(1, static_cast<int>(std::min(remainingSeconds - 0.001, 1.0) * 1000.0));
-    SDL_Event event;
-    const bool gotEvent = SDL_WaitEventTimeout(&event, timeoutMs) == 1;
-    lastPumpSeconds_ = now();  // the wait asked the window system for events
-    if (gotEvent) {
-      if (handleEvent(event)) freshInput_ = true;
-      pollEvents();
-    }
+    pollEvents();
     stopIfClosed();
   }
 }
 
-void SdlHost::takeInput(Input& into) {
-  // Asking the window system costs more than the rest of a poll; a wait just before has done it.
-  if (now() - lastPumpSeconds_ >= pumpIntervalSeconds) {
-    pollEvents();
-  } else {
-    takeQueuedEvents();
+void SdlHost::arrive(const KeyEvent& event) {
+  // A replay plays the recording's keys, not the keyboard's.
+  if (replay_) return;
+  // The event's moment lies on the recording's grid after the one before, after the moment the
+  // wait that saw it began and no earlier than it came; a replay comes to the same moment.
+  const double fromSeconds = std::max(realSeconds(), waitBeganSeconds_);
+  auto steps = static_cast<int64_t>(
+      std::max(0.0, std::ceil((fromSeconds - lastMomentSeconds_) / recordedStepSeconds)));
+  double atSeconds = recordedMoment(lastMomentSeconds_, steps);
+  while (atSeconds <= waitBeganSeconds_) atSeconds = recordedMoment(lastMomentSeconds_, ++steps);
+  lastMomentSeconds_ = atSeconds;
+  coming_.push_back(RecordedEvents::Event{atSeconds, event});
+  if (recorder_) recorder_->event(event.down, event.biosWord, steps);
+}
+
+void SdlHost::pullReplay() {
+  if (!replay_ || !coming_.empty()) return;
+  bool pulled = false;
+  // Events of one moment come together, as the recording's host took them in one wait.
+  while (const ScriptWord* head = replay_->peek()) {
+    // The window plays on where the recorded session's ended.
+    if (head->kind == ScriptWord::Kind::end) {
+      replay_->next();
+      continue;
+    }
+    if (!isRecordedEvent(*head)) {
+      throw Stop{2, "recording line " + std::to_string(head->line) +
+                        ": only a recording's key events play back in the window"};
+    }
+    if (pulled && head->steps != 0) return;
+    coming_.push_back(replayEvents_.take(*replay_->next(), nextReplayKeyId_));
+    pulled = true;
   }
+  if (pulled) return;
+  // At the end, or at a word that will not parse, which next() says.
+  if (!replay_->next()) {
+    std::fputs("kopflos: the recording has ended; the keyboard plays on\n", stderr);
+    replay_.reset();
+  }
+}
+
+void SdlHost::takeInput(Input& into) {
   stopIfClosed();
-  into = std::move(pending_);
-  pending_ = Input{};
-  freshInput_ = false;
+  into = Input{};
+  into.keys = std::move(due_);
+  due_.clear();
+}
+
+void SdlHost::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
+  if (transcript_) transcript_->textPrinted(row, column, colour, cp437Text);
+}
+
+void SdlHost::finish() {
+  if (recorder_) recorder_->close(machineSeconds_);
+  if (transcript_) transcript_->close();
 }
 
 void SdlHost::present(const Frame& frame) {
@@ -94,18 +168,19 @@ void SdlHost::present(const Frame& frame) {
 }
 
 void SdlHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
-  audio_->queue(bytes, rateHz, channelCount);
+  audio_->queue(bytes, rateHz, channelCount, machineSeconds_);
 }
 
 uint64_t SdlHost::audioBytesPlayed() {
-  return audio_->bytesPlayed();
+  return audio_->bytesPlayed(machineSeconds_);
 }
 
 void SdlHost::holdLastScreen(std::string_view message) {
   (void)message;  // the program has shown it on the screen already
   // Keys typed before the program ended do not dismiss the screen; only a fresh press does.
   pollEvents();
-  pending_ = Input{};
+  coming_.clear();
+  due_.clear();
   while (!windowGone()) {
     stopIfSignalled();
     SDL_Event event;
@@ -121,14 +196,13 @@ void SdlHost::holdLastScreen(std::string_view message) {
 
 void SdlHost::pollEvents() {
   SDL_PumpEvents();
-  lastPumpSeconds_ = now();
   takeQueuedEvents();
 }
 
 void SdlHost::takeQueuedEvents() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    if (handleEvent(event)) freshInput_ = true;
+    handleEvent(event);
   }
   redrawIfWanted();
 }
@@ -186,26 +260,25 @@ bool SdlHost::handleKey(const SDL_KeyboardEvent& key) {
     const std::optional<KeyEvent> pressed = sdl::keyEventFor(key.keysym, true);
     if (!pressed) return false;
     heldKeys_[scancode] = pressed->biosWord;
-    pending_.keys.push_back(*pressed);
+    arrive(*pressed);
     return true;
   }
   if (swallowedScancodes_.erase(scancode) != 0) return false;
   // A release pairs with its press whatever the modifiers are by now.
   const auto held = heldKeys_.find(scancode);
   if (held == heldKeys_.end()) return false;
-  pending_.keys.push_back(KeyEvent{.down = false, .keyId = scancode, .biosWord = held->second});
+  arrive(KeyEvent{.down = false, .keyId = scancode, .biosWord = held->second});
   heldKeys_.erase(held);
   return true;
 }
 
 void SdlHost::releaseHeldKeys() {
-  // Explicit releases too, so no key stays down whichever way the machine reads this input.
+  // One release each, so that a recording holds them and its replay lets go of the same keys.
   for (const auto& [scancode, biosWord] : heldKeys_) {
-    pending_.keys.push_back(KeyEvent{.down = false, .keyId = scancode, .biosWord = biosWord});
+    arrive(KeyEvent{.down = false, .keyId = scancode, .biosWord = biosWord});
   }
   heldKeys_.clear();
   swallowedScancodes_.clear();
-  pending_.releaseAllKeys = true;
 }
 
 void SdlHost::stopIfSignalled() const {
@@ -230,12 +303,6 @@ bool SdlHost::windowGone() {
   if (!lossReported_) std::fputs("kopflos: the window was closed by another program\n", stderr);
   lossReported_ = true;
   return true;
-}
-
-bool SdlHost::takeFreshInputNotice() {
-  const bool fresh = freshInput_ || closed_;
-  freshInput_ = false;
-  return fresh;
 }
 
 }  // namespace host

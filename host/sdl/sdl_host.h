@@ -4,11 +4,18 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
+#include "host/headless/recording.h"
+#include "host/headless/script.h"
+#include "host/headless/transcript.h"
 #include "host/host.h"
 #include "host/sdl/end_signals.h"
 #include "host/sdl/sdl_audio.h"
@@ -18,21 +25,32 @@
 
 namespace host {
 
+// What a window session keeps or plays back besides what it shows and sounds.
+struct SessionSettings {
+  std::string recordPath;       // the session's key events are written here as a recording
+  std::string replayPath;       // a recording whose key events play in place of the keyboard's
+  std::string transcriptPath;   // one line per printed text
+  double timeOfDaySeconds = 0;  // the machine's time of day at start, for a recording's header
+};
+
 // A Host on SDL2: a resizable 4:3 window, the keyboard by its layout, and the audio device.
 class SdlHost : public Host {
  public:
-  // Opens the window titled `windowTitle`, drawn as `display` asks, and the audio; throws
-  // std::runtime_error without a display.
-  explicit SdlHost(std::string_view windowTitle, sdl::DisplaySettings display = {});
+  // Opens the window titled `windowTitle`, drawn as `display` asks, the audio and what `session`
+  // names; throws std::runtime_error without a display, Stop for a file it cannot use.
+  explicit SdlHost(std::string_view windowTitle, sdl::DisplaySettings display = {},
+                   const SessionSettings& session = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Seconds since the host was made.
-  double now() override;
-  // Sleeps in SDL's event wait until `untilSeconds` or until input arrives.
+  // The machine's time: seconds since the start, moved on only by waits, as the headless host's
+  // clock is, so that a recording of the keys replays the session to the same bytes.
+  double now() override { return machineSeconds_; }
+  // Sleeps until `untilSeconds` (at least a poll step on) or the moment of the next key event.
   void wait(double untilSeconds, Wait why) override;
-  // Hands over the keys gathered so far; throws Stop once the window was closed or a signal came.
+  // Hands over the key events whose moment a wait has reached; throws Stop once the window was
+  // closed or a signal came.
   void takeInput(Input& into) override;
   // Shows `frame` in the window.
   void present(const Frame& frame) override;
@@ -42,6 +60,13 @@ class SdlHost : public Host {
   uint64_t audioBytesPlayed() override;
   // Keeps the last screen until a key is pressed or the window is closed; throws Stop on a signal.
   void holdLastScreen(std::string_view message) override;
+  // Adds the text to the transcript, if there is one.
+  void textPrinted(int row, int column, int colour, std::string_view cp437Text) override;
+
+  // The time of day the replayed recording's machine started at, if it says.
+  std::optional<double> recordedClockSeconds() const { return recordedClockSeconds_; }
+  // Writes out the recording and the transcript as the run ends; throws Stop{1, ...} if one fails.
+  void finish();
 
  private:
   // Asks the window system for new events and takes them all, without waiting.
@@ -62,9 +87,12 @@ class SdlHost : public Host {
   void stopIfSignalled() const;
   // Whether the window is closed; says once on standard error when another program destroyed it.
   bool windowGone();
-  // Whether input arrived that no wait has ended for yet; a wait ends once for each arrival, so
-  // input the caller leaves untaken does not turn its waits into a spin.
-  bool takeFreshInputNotice();
+  // Seconds of the performance counter since the host was made.
+  double realSeconds() const;
+  // A key event from the keyboard: it gets its moment and goes into the recording.
+  void arrive(const KeyEvent& event);
+  // Takes the replayed recording's next key events once the last ones are handed over.
+  void pullReplay();
 
   // Destroyed in reverse: the signals and the window watch go before SDL, the X error handler
   // after.
@@ -76,14 +104,20 @@ class SdlHost : public Host {
   std::unique_ptr<sdl::LostWindowWatch> lostWindowWatch_;
   Uint64 startCounter_ = 0;
   double counterTicksPerSecond_ = 1;
-  double lastNowSeconds_ = 0;
-  double lastPumpSeconds_ = -1;  // when the window system was last asked for events
-  static constexpr double pumpIntervalSeconds = 0.0005;    // how fresh that answer must be
   static constexpr double exactSleepBelowSeconds = 0.002;  // waits this short are slept exactly
-  Input pending_;
+  double machineSeconds_ = 0;
+  double waitBeganSeconds_ = 0;               // the machine's time when the current wait began
+  double lastMomentSeconds_ = 0;              // the moment of the last key event
+  std::deque<RecordedEvents::Event> coming_;  // key events whose moment has not come yet
+  std::vector<KeyEvent> due_;                 // key events whose moment has come
+  std::unique_ptr<RecordingWriter> recorder_;
+  std::optional<Script> replay_;
+  RecordedEvents replayEvents_;
+  int nextReplayKeyId_ = 1;
+  std::optional<double> recordedClockSeconds_;
+  std::unique_ptr<Transcript> transcript_;
   bool closed_ = false;
   bool lossReported_ = false;  // standard error was told of the destroyed window
-  bool freshInput_ = false;    // input arrived since a wait last ended for it
   bool redrawWanted_ = false;  // the window was exposed or resized since the last redraw
   std::unordered_map<int, uint16_t> heldKeys_;  // scancode -> word of the keys held down
   std::unordered_set<int> swallowedScancodes_;  // keys held as part of Alt+Enter

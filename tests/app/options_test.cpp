@@ -61,8 +61,13 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--scale", "blurry"}, "--scale wants sharp, integer or smooth, not 'blurry'"},
       {{"--scale", "Sharp"}, "--scale wants sharp, integer or smooth, not 'Sharp'"},
       {{"--scale"}, "option --scale needs a value"},
-      {{"--script", "s.txt"},
-       "--script, --shots, --transcript, --audio and --ports need --headless"},
+      {{"--script", "s.txt"}, "--script, --shots, --audio and --ports need --headless"},
+      {{"--record", ""}, "option --record has an empty value"},
+      {{"--headless", "--record", "r.txt"},
+       "--record and --replay are for the window (a recording replays headless with --script)"},
+      {{"--headless", "--replay", "r.txt"},
+       "--record and --replay are for the window (a recording replays headless with --script)"},
+      {{"--record", "a", "--replay", "b"}, "--record and --replay cannot go together"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error);
 }

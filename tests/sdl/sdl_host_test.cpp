@@ -59,8 +59,9 @@ std::vector<Key> asKeys(const std::vector<host::KeyEvent>& events) {
 
 class SdlHostTest : public testing::Test {
  protected:
-  // The keys the host has gathered by now.
+  // The keys the host has gathered by now: a wait brings them to their moment.
   std::vector<Key> takeKeys() {
+    host.wait(host.now() + 0.005, host::Wait::input);
     host::Input input;
     host.takeInput(input);
     return asKeys(input.keys);
@@ -142,14 +143,9 @@ TEST_F(SdlHostTest, AltEnterIsNotAKeyForTheProgram) {
 TEST_F(SdlHostTest, LosingFocusReleasesEveryHeldKey) {
   pushKey(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-  host::Input input;
-  host.takeInput(input);
-  EXPECT_TRUE(input.releaseAllKeys);
-  EXPECT_EQ(asKeys(input.keys), (std::vector<Key>{key(true, SDL_SCANCODE_LEFT, host::keyLeft),
-                                                  key(false, SDL_SCANCODE_LEFT, host::keyLeft)}));
-  host.takeInput(input);
-  EXPECT_FALSE(input.releaseAllKeys);
-  EXPECT_TRUE(input.keys.empty());
+  EXPECT_EQ(takeKeys(), (std::vector<Key>{key(true, SDL_SCANCODE_LEFT, host::keyLeft),
+                                          key(false, SDL_SCANCODE_LEFT, host::keyLeft)}));
+  EXPECT_TRUE(takeKeys().empty());
 }
 
 TEST_F(SdlHostTest, WaitEndsAtItsTimeOrAtInput) {

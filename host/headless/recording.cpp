@@ -1,0 +1,63 @@
+// Recorded key events: their moments on the recording's grid, and the file they are written to.
+#include "host/headless/recording.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "host/time_of_day.h"
+
+namespace host {
+
+RecordedEvents::Event RecordedEvents::take(const ScriptWord& word, int& nextKeyId) {
+  lastSeconds_ = recordedMoment(lastSeconds_, word.steps);
+  const bool down = word.kind == ScriptWord::Kind::press;
+  const auto held = std::find_if(held_.begin(), held_.end(),
+                                 [&](const auto& entry) { return entry.first == word.biosWord; });
+  int keyId = 0;
+  if (down || held == held_.end()) {
+    keyId = nextKeyId++;
+    if (down) held_.emplace_back(word.biosWord, keyId);
+  } else {
+    keyId = held->second;
+    held_.erase(held);
+  }
+  return Event{lastSeconds_, KeyEvent{.down = down, .keyId = keyId, .biosWord = word.biosWord}};
+}
+
+RecordingWriter::RecordingWriter(const std::string& path, double timeOfDaySeconds)
+    : file_(std::fopen(path.c_str(), "w")), path_(path) {
+  if (!file_) fail();
+  const std::string header = "recording:" + std::to_string(recordingFormatVersion) +
+                             " clock:" + formatTimeOfDay(timeOfDaySeconds) + "\n";
+  if (std::fputs(header.c_str(), file_.get()) < 0 || std::fflush(file_.get()) != 0) fail();
+}
+
+void RecordingWriter::event(bool down, uint16_t biosWord, int64_t steps) {
+  if (!file_) return;
+  keysDown_ = std::max(0, keysDown_ + (down ? 1 : -1));
+  // A line a stroke: it ends once no key is held.
+  const std::string word = std::to_string(steps) + (down ? "+" : "-") + scriptKeyName(biosWord) +
+                           (keysDown_ == 0 ? "\n" : " ");
+  if (std::fputs(word.c_str(), file_.get()) < 0 || std::fflush(file_.get()) != 0) fail();
+}
+
+void RecordingWriter::close(double machineSeconds) {
+  if (!file_) return;
+  // The shortest text that reads back as the very same number.
+  char number[32];
+  const auto written = std::to_chars(number, number + sizeof number, machineSeconds);
+  const std::string word =
+      (keysDown_ > 0 ? "\nend:" : "end:") + std::string(number, written.ptr) + "\n";
+  if (std::fputs(word.c_str(), file_.get()) < 0) fail();
+  if (std::fclose(file_.release()) != 0) fail();
+}
+
+void RecordingWriter::fail() {
+  const int error = errno;
+  file_.reset();
+  throw Stop{1, "cannot write recording '" + path_ + "': " + std::strerror(error)};
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+// The time of day as the command line and recordings write it: HH:MM:SS.ss.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+// Reads "HH:MM:SS.ss" (seconds and hundredths optional) as seconds since midnight; none for
+// anything else, a value out of range or not finite among it.
+std::optional<double> parseTimeOfDay(const std::string& text);
+
+// Writes `seconds` since midnight as "HH:MM:SS.ss", cut to the hundredth below.
+std::string formatTimeOfDay(double seconds);
+
+}  // namespace host
