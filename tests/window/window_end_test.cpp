@@ -144,9 +144,16 @@ class WindowRun {
       : display_(display.name()), errorFile_(directory / "stderr.txt") {
     std::vector<std::string> arguments = {KOPFLOS_BINARY, "--data", directory.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    pid_ = spawn(arguments,
-                 environmentWith({"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
-                                 {"SDL_VIDEODRIVER", "XAUTHORITY", "BLASTER"}),
+    std::vector<std::string> set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+    if (KOPFLOS_SANITIZED) {
+      // SDL's X11 and GL libraries (libdbus, Mesa) keep allocations of their own to the end,
+      // which LeakSanitizer would report; the program's own leaks are looked for in the runs on
+      // SDL's dummy display.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      set.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                    "detect_leaks=0");
+    }
+    pid_ = spawn(arguments, environmentWith(set, {"SDL_VIDEODRIVER", "XAUTHORITY", "BLASTER"}),
                  errorFile_.string());
   }
   // Never leaves the program running.
