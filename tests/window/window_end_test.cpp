@@ -34,13 +34,15 @@ const std::string silentNotice = "kopflos: no audio device";
 const std::string noCardMessage = "kopflos: No BLASTER Environment Variable Set!";
 
 constexpr auto pollInterval = std::chrono::milliseconds(20);
-constexpr auto patience = std::chrono::seconds(60);  // for a step that takes a second or two
+// For a step of a few seconds at most (the intro before the held message takes 16).
+constexpr auto patience = std::chrono::seconds(60);
 
 // Whether `program` is on the PATH.
 bool onPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The whole of `path`; empty if it cannot be read.
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
@@ -142,9 +144,16 @@ class WindowRun {
       : display_(display.name()), errorFile_(directory / "stderr.txt") {
     std::vector<std::string> arguments = {KOPFLOS_BINARY, "--data", directory.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    pid_ = spawn(arguments,
-                 environmentWith({"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
-                                 {"SDL_VIDEODRIVER", "XAUTHORITY", "BLASTER"}),
+    std::vector<std::string> set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+    if (KOPFLOS_SANITIZED) {
+      // SDL's X11 and GL libraries (libdbus, Mesa) keep allocations of their own to the end,
+      // which LeakSanitizer would report; the program's own leaks are looked for in the runs on
+      // SDL's dummy display.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      set.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                    "detect_leaks=0");
+    }
+    pid_ = spawn(arguments, environmentWith(set, {"SDL_VIDEODRIVER", "XAUTHORITY", "BLASTER"}),
                  errorFile_.string());
   }
   // Never leaves the program running.
@@ -323,23 +332,19 @@ TEST_P(WindowHostEnded, EndsCleanlyWithTheStatusThatSaysHow) {
 
 constexpr const char* closedByAnother = "kopflos: the window was closed by another program";
 
-INSTANTIATE_TEST_SUITE_P(Endings, WindowHostEnded,
-                         testing::Values(EndCase{"SigintDuringTheIntro", false, Ending::signal,
-                                                 SIGINT, 130, "kopflos: ended by SIGINT"},
-                                         EndCase{"SigtermDuringTheIntro", false, Ending::signal,
-                                                 SIGTERM, 143, "kopflos: ended by SIGTERM"},
-                                         EndCase{"SighupDuringTheIntro", false, Ending::signal,
-                                                 SIGHUP, 129, "kopflos: ended by SIGHUP"},
-                                         EndCase{"SigtermAtTheHeldMessage", true, Ending::signal,
-                                                 SIGTERM, 143, "kopflos: ended by SIGTERM"},
-                                         EndCase{"WindowClosedDuringTheIntro", false,
-                                                 Ending::windowClose, 0, 0, closedByAnother},
-                                         EndCase{"WindowClosedAtTheHeldMessage", true,
-                                                 Ending::windowClose, 0, 0, closedByAnother},
-                                         EndCase{"FrameDestroyedAtTheHeldMessage", true,
-                                                 Ending::frameDestroyed, 0, 0, closedByAnother}),
+const EndCase endCases[] = {
+    {"SigintDuringTheIntro", false, Ending::signal, SIGINT, 130, "kopflos: ended by SIGINT"},
+    {"SigtermDuringTheIntro", false, Ending::signal, SIGTERM, 143, "kopflos: ended by SIGTERM"},
+    {"SighupDuringTheIntro", false, Ending::signal, SIGHUP, 129, "kopflos: ended by SIGHUP"},
+    {"SigtermAtTheHeldMessage", true, Ending::signal, SIGTERM, 143, "kopflos: ended by SIGTERM"},
+    {"WindowClosedDuringTheIntro", false, Ending::windowClose, 0, 0, closedByAnother},
+    {"WindowClosedAtTheHeldMessage", true, Ending::windowClose, 0, 0, closedByAnother},
+    {"FrameDestroyedAtTheHeldMessage", true, Ending::frameDestroyed, 0, 0, closedByAnother},
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, WindowHostEnded, testing::ValuesIn(endCases),
                          [](const testing::TestParamInfo<EndCase>& endCase) {
-                           return endCase.param.name;
+                           return std::string(endCase.param.name);
                          });
 
 }  // namespace
