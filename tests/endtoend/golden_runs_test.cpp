@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ std::string quoted(const std::string& word) {
   return out + "'";
 }
 
+// Where the name starts in a `sha256sum` line: after 64 hex digits and two blanks.
+constexpr size_t hashLineNameAt = 66;
+
 // `sha256sum` lines of the named files, as coreutils writes them.
 std::string sha256Lines(const fs::path& directory, const std::vector<std::string>& names) {
   if (names.empty()) return "";
@@ -89,6 +93,29 @@ std::string sha256Lines(const fs::path& directory, const std::vector<std::string
   for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
   if (pclose(pipe) != 0) out += "(sha256sum failed)\n";
   return out;
+}
+
+// The files that only one of two lists of `sha256sum` lines names, for the failure message.
+std::string unmatchedFiles(const std::string& expected, const std::string& got) {
+  auto names = [](const std::string& lines) {
+    std::set<std::string> files;
+    for (const std::string& line : linesOf(lines)) {
+      if (line.size() > hashLineNameAt) files.insert(line.substr(hashLineNameAt));
+    }
+    return files;
+  };
+  const std::set<std::string> want = names(expected);
+  const std::set<std::string> have = names(got);
+  std::string missing;
+  std::string extra;
+  for (const std::string& file : want) {
+    if (!have.contains(file)) missing += " " + file;
+  }
+  for (const std::string& file : have) {
+    if (!want.contains(file)) extra += " " + file;
+  }
+  return (missing.empty() ? "" : "\n  not written by the run:" + missing) +
+         (extra.empty() ? "" : "\n  written by the run, not stored:" + extra);
 }
 
 // NAME.args: extra options, one a line, blank lines left out.
@@ -115,20 +142,22 @@ TEST_P(GoldenRun, GivesTheStoredOutputs) {
   const HeadlessRun run = testing_support::runHeadless(
       directory, readFile(stored.string() + ".script"), extraOptions(session), {"-BLASTER"});
 
+  const std::string storedHashes = readFile(stored.string() + ".sha256");
+  const std::string hashes = sha256Lines(directory, outputNames(directory));
   const std::string differences[] = {
       firstDifference(session + ".status", readFile(stored.string() + ".status"),
                       std::to_string(run.exitStatus) + "\n"),
       firstDifference(session + ".transcript", readFile(stored.string() + ".transcript"),
                       run.transcript()),
-      firstDifference(session + ".sha256", readFile(stored.string() + ".sha256"),
-                      sha256Lines(directory, outputNames(directory))),
+      firstDifference(session + ".sha256", storedHashes, hashes) +
+          unmatchedFiles(storedHashes, hashes),
   };
   for (const std::string& difference : differences) {
     if (!difference.empty()) ADD_FAILURE() << difference;
   }
 
   if (HasFailure()) {
-    std::printf("standard error:\n%s", run.standardError.c_str());
+    if (!run.standardError.empty()) std::printf("standard error:\n%s", run.standardError.c_str());
     std::printf("run files kept in %s; if the change is meant, `make golden` stores them\n",
                 directory.c_str());
   } else {
