@@ -1,5 +1,4 @@
-// Golden runs: each session in tests/golden, run headless, gives its stored status, transcript and
-// the stored hashes of its port trace, shots and captures.
+// Golden runs: each session in tests/golden gives its stored status, transcript and output hashes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,8 +43,9 @@ std::string firstDifference(const std::string& what, const std::string& expected
   const std::vector<std::string> have = linesOf(got);
   size_t line = 0;
   while (line < want.size() && line < have.size() && want[line] == have[line]) ++line;
+  // Quoted, so that a difference in blanks at either end shows.
   auto shown = [line](const std::vector<std::string>& lines) {
-    return line < lines.size() ? lines[line]
+    return line < lines.size() ? '"' + lines[line] + '"'
                                : "(none: " + std::to_string(lines.size()) + " lines in all)";
   };
   if (line == want.size() && line == have.size()) {
@@ -55,7 +55,7 @@ std::string firstDifference(const std::string& what, const std::string& expected
          "\n  got:      " + shown(have);
 }
 
-// The run's outputs by their names in the run directory, sorted bytewise: the port trace, then
+// The run's outputs by their names in the run directory, sorted bytewise: the port trace and
 // every file under shots/ and audio/, so that a missing or extra one changes the list.
 std::vector<std::string> outputNames(const fs::path& directory) {
   std::vector<std::string> names;
