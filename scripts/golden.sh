@@ -3,11 +3,12 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
-run=$(mktemp -d)
-trap 'rm -rf "$run"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 for script in tests/golden/*.script; do
   name=${script%.script}
-  rm -rf "$run"/*
+  run=$work/${name##*/}
+  mkdir "$run"
   for file in dat1.pcx chooser.pcx Song.wav schuss.wav dat2.wav dat3.wav; do
     cp "$build/$file" "$run/"
   done
