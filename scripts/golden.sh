@@ -15,8 +15,8 @@ for script in tests/golden/*.script; do
   # NAME.args holds extra options, one a line.
   set --
   if [ -f "$name.args" ]; then
-    while IFS= read -r option; do
-      [ -n "$option" ] && set -- "$@" "$option"
+    while IFS= read -r option || [ -n "$option" ]; do
+      if [ -n "$option" ]; then set -- "$@" "$option"; fi
     done <"$name.args"
   fi
   # BLASTER is left out so that the machine's own setting for its card applies, as in the test.
