@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test game build deps test-deps sanitize install screenshots clean
+.PHONY: play test game build deps test-deps sanitize install screenshots golden clean
 
 play: deps game
 	./$(BUILD)/kopflos
@@ -42,6 +42,10 @@ install: deps game
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
 screenshots: deps game
 	./scripts/screenshots.sh $(BUILD)
+
+# The golden runs' expected outputs, written anew from tests/golden/NAME.script for a meant change.
+golden: deps build
+	./scripts/golden.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-sanitize

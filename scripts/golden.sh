@@ -1,0 +1,33 @@
+#!/bin/sh
+# Writes the expected outputs of every golden run (tests/golden/NAME.script) anew from the build.
+set -eu
+cd "$(dirname "$0")/.."
+build=$(cd "${1:-build}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for script in tests/golden/*.script; do
+  name=${script%.script}
+  run=$work/${name##*/}
+  mkdir "$run"
+  for file in dat1.pcx chooser.pcx Song.wav schuss.wav dat2.wav dat3.wav; do
+    cp "$build/$file" "$run/"
+  done
+  # NAME.args holds extra options, one a line.
+  set --
+  if [ -f "$name.args" ]; then
+    while IFS= read -r option || [ -n "$option" ]; do
+      if [ -n "$option" ]; then set -- "$@" "$option"; fi
+    done <"$name.args"
+  fi
+  # BLASTER is left out so that the machine's own setting for its card applies, as in the test.
+  status=0
+  env -u BLASTER "$build/kopflos" --headless --script "$script" --data "$run" \
+    --shots "$run/shots" --transcript "$run/transcript.txt" --audio "$run/audio" \
+    --ports "$run/ports.txt" "$@" 2>"$run/stderr.txt" || status=$?
+  echo "$status" >"$name.status"
+  cp "$run/transcript.txt" "$name.transcript"
+  # Every capture by its name in the run, sorted bytewise, as the test lists them.
+  (cd "$run" && find ports.txt shots audio -type f 2>/dev/null | LC_ALL=C sort |
+    xargs -r sha256sum --) >"$name.sha256"
+  echo "${name##*/}: status $status, $(wc -l <"$name.sha256") files hashed"
+done
