@@ -163,6 +163,11 @@ void HeadlessHost::runScript(double untilSeconds) {
         advanceClock(untilSeconds, nextReleaseSeconds());
         return;
       }
+      // A recorded session runs on to the moment its window closed, as it did.
+      if (recordedEndSeconds_) {
+        advanceClock(untilSeconds, *recordedEndSeconds_);
+        return;
+      }
       // A program that reads the keyboard several times in a row (the replay question makes four
       // reads a pass) may still act on the last key: the run ends only once the program has gone
       // on waiting for input a while after the last word.
