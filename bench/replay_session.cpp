@@ -1,0 +1,83 @@
+// Replays a recorded ten-minute session headless and prints the wall time it takes, with the
+// recording's size and what it grows by a second while keys are pressed.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A session as the window records it: the song, then ten minutes in the play loop with a key
+// stroke every quarter of a second (a shot now and then), the results, and the window closed.
+std::string tenMinuteRecording(double& pressingSeconds, size_t& pressingBytes) {
+  std::string text = "recording:1 clock:12:00:00.00\n23000+1 80-1\n";
+  const char* keys[] = {"<left>", "<up>", "<right>", "<down>", "<left>", "<up>", "<right>"};
+  const size_t before = text.size();
+  int stroke = 0;
+  for (double seconds = 0; seconds < 600; seconds += 0.25, ++stroke) {
+    const std::string key = stroke % 20 == 19 ? "<space>" : keys[stroke % 7];
+    text += "170+" + key + " 80-" + key + "\n";
+  }
+  pressingSeconds = 600;
+  pressingBytes = text.size() - before;
+  text += "2000+<esc> 80-<esc>\nend:630\n";
+  return text;
+}
+
+double runSeconds(const std::string& script, const fs::path& directory) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stderr);
+    execl(KOPFLOS_BINARY, KOPFLOS_BINARY, "--headless", "--script", script.c_str(), "--data",
+          directory.c_str(), "--transcript", (directory / "transcript.txt").c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 3) {
+    std::printf("unexpected end of the replay (status %d)\n", WEXITSTATUS(status));
+  }
+  return seconds;
+}
+
+}  // namespace
+
+int main() {
+  const fs::path directory = fs::temp_directory_path() / "kopflos-bench-replay";
+  fs::create_directories(directory);
+  for (const char* file :
+       {"dat1.pcx", "chooser.pcx", "Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
+    fs::copy_file(fs::path(KOPFLOS_DATA_DIR) / file, directory / file,
+                  fs::copy_options::overwrite_existing);
+  }
+  double pressingSeconds = 0;
+  size_t pressingBytes = 0;
+  const std::string recording = tenMinuteRecording(pressingSeconds, pressingBytes);
+  const fs::path script = directory / "session.txt";
+  std::ofstream(script) << recording;
+  std::vector<double> times;
+  for (int run = 0; run < 3; ++run) times.push_back(runSeconds(script.string(), directory));
+  std::sort(times.begin(), times.end());
+  std::printf(
+      "ten-minute session (%zu bytes, 2400 strokes): replayed headless in %.2f s "
+      "(min %.2f, max %.2f)\n",
+      recording.size(), times[1], times[0], times[2]);
+  std::printf(
+      "recording grows %.0f bytes a second with a stroke every 0.25 s, and nothing "
+      "while no key is pressed\n",
+      static_cast<double>(pressingBytes) / pressingSeconds);
+  fs::remove_all(directory);
+  return 0;
+}
