@@ -75,8 +75,9 @@ void SdlHost::wait(double untilSeconds, Wait why) {
   const double targetSeconds = std::isfinite(untilSeconds)
                                    ? std::max(untilSeconds, machineSeconds_ + pollStepSeconds)
                                    : untilSeconds;
-  // Keys pressed while the program was at work count from this wait on.
-  pollEvents();
+  // Keys pressed while the program was at work count from this wait on; asking the window
+  // system costs more than the rest of a short wait, so not again within half a millisecond.
+  if (realSeconds() - lastPumpSeconds_ >= pumpIntervalSeconds) pollEvents();
   for (;;) {
     const double eventSeconds =
         coming_.empty() ? std::numeric_limits<double>::infinity() : coming_.front().atSeconds;
@@ -196,6 +197,7 @@ void SdlHost::holdLastScreen(std::string_view message) {
 
 void SdlHost::pollEvents() {
   SDL_PumpEvents();
+  lastPumpSeconds_ = realSeconds();
   takeQueuedEvents();
 }
 

@@ -105,6 +105,8 @@ class SdlHost : public Host {
   Uint64 startCounter_ = 0;
   double counterTicksPerSecond_ = 1;
   static constexpr double exactSleepBelowSeconds = 0.002;  // waits this short are slept exactly
+  static constexpr double pumpIntervalSeconds = 0.0005;    // how fresh the window's events must be
+  double lastPumpSeconds_ = -1;  // real time the window system was last asked for events
   double machineSeconds_ = 0;
   double waitBeganSeconds_ = 0;               // the machine's time when the current wait began
   double lastMomentSeconds_ = 0;              // the moment of the last key event
