@@ -59,9 +59,10 @@ std::vector<Key> asKeys(const std::vector<host::KeyEvent>& events) {
 
 class SdlHostTest : public testing::Test {
  protected:
-  // The keys the host has gathered by now: a wait brings them to their moment.
+  // The keys the host has gathered by now: a wait brings them to their moment, which lies after
+  // the moment they came in real time (the machine's clock may lag behind while tests set up).
   std::vector<Key> takeKeys() {
-    host.wait(host.now() + 0.005, host::Wait::input);
+    host.wait(host.now() + 0.5, host::Wait::input);
     host::Input input;
     host.takeInput(input);
     return asKeys(input.keys);
