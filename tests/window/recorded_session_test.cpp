@@ -41,14 +41,14 @@ struct Stroke {
 };
 
 // Keys during the intro and the title song, the chooser's 1 once the song is over, a pass of the
-// play loop (the play screen takes some seconds to come up), Esc, and keys at the results.
+// play loop (the play screen takes some seconds to come up; a shot holds the game for its sounds),
+// Esc, and keys at the results.
 const Stroke session[] = {
-    {2000, "space", 10},   {2500, "a", 10},      {25500, "1", 600},    {34500, "Left", 10},
-    {34800, "space", 10},  {35100, "Up", 10},    {35400, "space", 10}, {35700, "Right", 10},
-    {36000, "Right", 10},  {36300, "space", 10}, {36600, "Down", 10},  {36900, "space", 10},
-    {37200, "Escape", 10}, {39200, "x", 10},     {40200, "b", 10},
+    {2000, "space", 10},   {2500, "a", 10},   {25500, "1", 600},    {34000, "Left", 10},
+    {34300, "space", 10},  {36000, "Up", 10}, {36300, "Right", 10}, {36600, "Down", 10},
+    {37000, "Escape", 10}, {39000, "x", 10},  {40000, "b", 10},
 };
-constexpr int closeAtMilliseconds = 41000;
+constexpr int closeAtMilliseconds = 40600;
 
 TEST(RecordedWindowSession, ReplaysHeadlessToTheSameTranscriptAndEndsWhereTheWindowClosed) {
   for (const char* tool : {"Xvfb", "xdotool"}) {
