@@ -1,0 +1,225 @@
+// Helpers for tests of the window host on a virtual X server: Xvfb, the program, xdotool.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace window_support {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+inline const std::string silentNotice = "kopflos: no audio device";
+
+inline constexpr auto pollInterval = std::chrono::milliseconds(20);
+// For a step of a few seconds at most (the intro before the held message takes 16).
+inline constexpr auto patience = std::chrono::seconds(60);
+
+// Whether `program` is on the PATH.
+inline bool onPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The whole of `path`; empty if it cannot be read.
+inline std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The environment of this process with `set` added and the names in `unset` taken out.
+inline std::vector<std::string> environmentWith(const std::vector<std::string>& set,
+                                                const std::vector<std::string>& unset) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    bool dropped = false;
+    for (const std::string& gone : unset) dropped = dropped || name == gone;
+    for (const std::string& added : set) dropped = dropped || added.starts_with(name + "=");
+    if (!dropped) entries.push_back(text);
+  }
+  entries.insert(entries.end(), set.begin(), set.end());
+  return entries;
+}
+
+// Starts `arguments` with the ending signals at their defaults whatever this process has (a
+// background job ignores SIGINT), standard input and output on /dev/null, standard error to
+// `errorFile` (or /dev/null), and `closeInChild` closed; returns its process id, or -1.
+inline pid_t spawn(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const std::string& errorFile,
+                   int closeInChild = -1) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, errorFile.empty() ? "/dev/null" : errorFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (closeInChild >= 0) posix_spawn_file_actions_addclose(&files, closeInChild);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, number);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t noneBlocked;
+  sigemptyset(&noneBlocked);
+  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
+  return pid;
+}
+
+// An Xvfb server on a display number it picks itself among the free ones.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-screen",
+                  "0", "1280x1024x24"},
+                 environmentWith({}, {}), "", ready[0]);
+    close(ready[1]);
+    // Xvfb writes the number on the inherited pipe once it takes connections; nothing (end of
+    // file) if it fails.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  // The DISPLAY value, empty when the server did not come up.
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// `kopflos` with its window host on `display`, in `directory`, without a real audio device.
+class WindowRun {
+ public:
+  WindowRun(const VirtualDisplay& display, const fs::path& directory,
+            const std::vector<std::string>& options)
+      : display_(display.name()), errorFile_(directory / "stderr.txt") {
+    std::vector<std::string> arguments = {KOPFLOS_BINARY, "--data", directory.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<std::string> set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+    if (KOPFLOS_SANITIZED) {
+      // SDL's X11 and GL libraries (libdbus, Mesa) keep allocations of their own to the end,
+      // which LeakSanitizer would report; the program's own leaks are looked for in the runs on
+      // SDL's dummy display.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      set.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                    "detect_leaks=0");
+    }
+    pid_ = spawn(arguments, environmentWith(set, {"SDL_VIDEODRIVER", "XAUTHORITY", "BLASTER"}),
+                 errorFile_.string());
+  }
+  // Never leaves the program running.
+  ~WindowRun() {
+    if (pid_ > 0 && !ended()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  std::string standardError() const { return readFile(errorFile_); }
+
+  // Whether the program has ended (it is then reaped).
+  bool ended() {
+    if (!finished_ && waitpid(pid_, &status_, WNOHANG) == pid_) finished_ = true;
+    return finished_;
+  }
+
+  // The id of the program's window, once it is shown; empty if the program ended first or no
+  // window came.
+  std::string windowId() {
+    const auto giveUp = Clock::now() + patience;
+    while (Clock::now() < giveUp && !ended()) {
+      const std::string found =
+          commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid_));
+      if (!found.empty()) return found.substr(0, found.find('\n'));
+      std::this_thread::sleep_for(pollInterval);
+    }
+    return "";
+  }
+
+  // Waits until standard error holds `text`; false if the program ended first or it never came.
+  bool waitForError(const std::string& text) {
+    const auto giveUp = Clock::now() + patience;
+    while (Clock::now() < giveUp) {
+      if (standardError().find(text) != std::string::npos) return true;
+      if (ended()) return false;
+      std::this_thread::sleep_for(pollInterval);
+    }
+    return false;
+  }
+
+  // The exit status once the program has ended; nothing if it did not end in time or was
+  // killed by a signal.
+  std::optional<int> exitStatus() {
+    const auto giveUp = Clock::now() + patience;
+    while (!ended() && Clock::now() < giveUp) std::this_thread::sleep_for(pollInterval);
+    if (!finished_ || !WIFEXITED(status_)) return std::nullopt;
+    return WEXITSTATUS(status_);
+  }
+
+  // What `command` printed, run with the program's display.
+  std::string commandOutput(const std::string& command) const {
+    FILE* pipe = popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return "";
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+    return output;
+  }
+
+ private:
+  std::string display_;
+  fs::path errorFile_;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace window_support
