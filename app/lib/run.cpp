@@ -91,6 +91,7 @@ MadeHost makeHost(const Options& options) {
   settings.transcriptPath = options.transcriptFile;
   settings.audioDir = options.audioDir;
   settings.portTracePath = options.portsFile;
+  settings.clockSeconds = options.clockSeconds;
   auto headless = std::make_unique<host::HeadlessHost>(settings);
   made.headless = headless.get();
   made.timeOfDaySeconds =

@@ -38,6 +38,7 @@ HeadlessHost::HeadlessHost(const HeadlessSettings& settings)
                                                     : host::pollStepSeconds),
       script_(openScript(settings)),
       shotsDir_(settings.shotsDir) {
+  givenClockSeconds_ = settings.clockSeconds;
   if (!shotsDir_.empty()) makeDirectory(shotsDir_, "shots directory");
   if (!settings.transcriptPath.empty()) {
     transcript_ = std::make_unique<Transcript>(settings.transcriptPath);
@@ -48,6 +49,14 @@ HeadlessHost::HeadlessHost(const HeadlessSettings& settings)
   if (!settings.audioDir.empty()) soundCapture_ = std::make_unique<SoundCapture>(settings.audioDir);
   readRecordingHeader();
   pullRecordedEvents();
+}
+
+void HeadlessHost::headerTooLate(const ScriptWord& word) const {
+  throw Stop{2, script_.name() + " line " + std::to_string(word.line) +
+                    (word.kind == ScriptWord::Kind::clock && !keyWordsRead_
+                         ? ": a recording read from standard input needs its clock as --clock "
+                           "HH:MM:SS.ss"
+                         : ": recording: and clock: stand only at the start of a script file")};
 }
 
 void HeadlessHost::readRecordingHeader() {
@@ -77,6 +86,7 @@ void HeadlessHost::pullRecordedEvents() {
 }
 
 void HeadlessHost::scheduleRecorded(const ScriptWord& word) {
+  keyWordsRead_ = true;
   const RecordedEvents::Event recorded = recordedEvents_.take(word, nextKeyId_);
   // An edited recording may put an event before the present: it comes at once.
   const double dueSeconds = std::max(recorded.atSeconds, nowSeconds_);
@@ -156,6 +166,10 @@ void HeadlessHost::runScript(double untilSeconds) {
     }
     std::optional<ScriptWord> word = nextWord();
     waitWordPending_ = false;
+    if (word && word->kind != ScriptWord::Kind::recording &&
+        word->kind != ScriptWord::Kind::clock && word->kind != ScriptWord::Kind::end) {
+      keyWordsRead_ = true;
+    }
     if (!word) {
       scriptUsedUp_ = true;
       // A held key still to be let go keeps the run going until its release is handed over.
@@ -209,9 +223,15 @@ void HeadlessHost::runScript(double untilSeconds) {
         recordedEndSeconds_ = word->seconds;
         break;
       case ScriptWord::Kind::recording:
+        // From standard input the header is read only once the program waits for input.
+        if (keyWordsRead_) headerTooLate(*word);
+        break;
       case ScriptWord::Kind::clock:
-        throw Stop{2, "script line " + std::to_string(word->line) +
-                          ": recording: and clock: stand only at the start of a script file"};
+        // By then the machine runs: its clock must have been given with --clock.
+        if (keyWordsRead_ || givenClockSeconds_ != word->seconds) {
+          headerTooLate(*word);
+        }
+        break;
     }
   }
 }

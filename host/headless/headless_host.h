@@ -28,6 +28,7 @@ struct HeadlessSettings {
   std::string transcriptPath;             // one line per printed text
   std::string audioDir;                   // one WAV per sound
   std::string portTracePath;              // every port access
+  std::optional<double> clockSeconds;     // the starting time of day, when the command line set it
   double pollStepSeconds = host::pollStepSeconds;  // how far a poll waiting for nothing moves it
 };
 
@@ -90,6 +91,8 @@ class HeadlessHost : public Host {
   std::optional<ScriptWord> nextWord();
   // Takes the recording's format and clock words from the start of the script.
   void readRecordingHeader();
+  // Refuses a recording's header word where it stands too late to take effect.
+  [[noreturn]] void headerTooLate(const ScriptWord& word) const;
   // Schedules the recording's next key event (and those at the same moment) once none waits.
   void pullRecordedEvents();
   // Schedules one recorded key event at its moment on the recording's grid.
@@ -112,6 +115,8 @@ class HeadlessHost : public Host {
   std::optional<double> recordedClockSeconds_;
   RecordedEvents recordedEvents_;
   std::optional<double> recordedEndSeconds_;  // where the recorded session ended
+  bool keyWordsRead_ = false;                 // a word that types or presses a key has been read
+  std::optional<double> givenClockSeconds_;   // the starting time of day the command line gave
   int recordedPending_ = 0;                   // recorded events scheduled and not yet handed over
   ShotFrame lastFrame_;
   std::string shotsDir_;

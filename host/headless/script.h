@@ -93,6 +93,9 @@ class Script {
   // read throws Stop{2, ...}.
   std::optional<ScriptWord> next();
 
+  // What messages call the script: "script", or "script 'FILE'".
+  std::string name() const { return reader_ ? reader_->name() : "script"; }
+
   // The next word without taking it, for a text or a file; none at the end, at a word that
   // will not parse (next() throws for it), and always for standard input or a stream (their
   // reader is asked for a word only when the word is needed).
