@@ -28,6 +28,8 @@ SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display,
       }
       replay_->next();
     }
+    // A first word that will not parse (a newer format among them) is refused before the window.
+    if (!replay_->peek()) replay_->next();
   }
   if (!session.recordPath.empty()) {
     recorder_ = std::make_unique<RecordingWriter>(session.recordPath, session.timeOfDaySeconds);
