@@ -69,8 +69,9 @@ double SdlHost::realSeconds() const {
 }
 
 void SdlHost::wait(double untilSeconds, Wait why) {
-  (void)why;  // every kind of wait ends at its time or at the next key event alike
   stopIfClosed();
+  // The card's blocks are timed to the moment; a wait for a key may wake a millisecond late.
+  const bool exact = why == Wait::clock || why == Wait::port;
   waitBeganSeconds_ = machineSeconds_;
   pullReplay();
   // The headless host's rule: a wait moves the clock on by a poll step at least.
@@ -93,18 +94,28 @@ void SdlHost::wait(double untilSeconds, Wait why) {
       }
       return;
     }
-    if (remainingSeconds < exactSleepBelowSeconds) {
+    if (exact && remainingSeconds < exactSleepBelowSeconds) {
       // The event wait counts whole milliseconds; the last stretch is slept to the moment, so a
       // sound's end is seen when it comes and the next block follows without a gap.
       std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
     } else {
-      // Wake a little early rather than late: the rest is slept exactly.
-      const int timeoutMs =
-          std::max(1, static_cast<int>(std::min(remainingSeconds - 0.001, 1.0) * 1000.0));
+      // Wake a little early rather than late where the rest is slept exactly; round up where it
+      // is not, as a zero timeout would only poll.
+      const double timeoutSeconds =
+          std::min(exact ? remainingSeconds - 0.001 : remainingSeconds, 1.0);
+      const int timeoutMs = std::max(
+          1,
+          static_cast<int>(exact ? timeoutSeconds * 1000.0 : std::ceil(timeoutSeconds * 1000.0)));
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) handleEvent(event);
+      // An event wait that ran out has just asked the window system: nothing more is waiting.
+      if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) {
+        handleEvent(event);
+        pollEvents();
+      } else {
+        lastPumpSeconds_ = realSeconds();
+      }
     }
-    pollEvents();
+    if (realSeconds() - lastPumpSeconds_ >= pumpIntervalSeconds) pollEvents();
     stopIfClosed();
   }
 }
