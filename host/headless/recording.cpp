@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "host/time_of_day.h"
@@ -45,11 +45,10 @@ void RecordingWriter::event(bool down, uint16_t biosWord, int64_t steps) {
 
 void RecordingWriter::close(double machineSeconds) {
   if (!file_) return;
-  // The shortest text that reads back as the very same number.
-  char number[32];
-  const auto written = std::to_chars(number, number + sizeof number, machineSeconds);
-  const std::string word =
-      (keysDown_ > 0 ? "\nend:" : "end:") + std::string(number, written.ptr) + "\n";
+  // Seventeen digits read back as the very same number.
+  char number[40];
+  std::snprintf(number, sizeof number, "%.17g", machineSeconds);
+  const std::string word = (keysDown_ > 0 ? "\nend:" : "end:") + std::string(number) + "\n";
   if (std::fputs(word.c_str(), file_.get()) < 0) fail();
   if (std::fclose(file_.release()) != 0) fail();
 }

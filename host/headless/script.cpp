@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <utility>
 
@@ -56,6 +57,16 @@ std::string printable(std::string_view word) {
                     std::string(what) + " '" + printable(word) + "'"};
 }
 
+// A whole decimal number; strtod, as not every C++ library reads a double with from_chars.
+std::optional<double> parseNumber(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 // Seconds as the script writes them: digits with at most one decimal point, never negative.
 std::optional<double> parseSeconds(std::string_view text) {
   int digits = 0;
@@ -70,12 +81,7 @@ std::optional<double> parseSeconds(std::string_view text) {
     }
   }
   if (digits == 0 || points > 1) return std::nullopt;
-  double seconds = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds)) {
-    return std::nullopt;
-  }
-  return seconds;
+  return parseNumber(text);
 }
 
 // A shot name stays inside the shots directory: no slashes, and not a name made only of dots.
@@ -237,13 +243,11 @@ ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scr
     return parsed;
   }
   if (word.starts_with("end:")) {
-    const std::string_view number = word.substr(4);
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), parsed.seconds);
-    if (error != std::errc() || end != number.data() + number.size() ||
-        !std::isfinite(parsed.seconds) || parsed.seconds < 0) {
+    const std::optional<double> seconds = parseNumber(word.substr(4));
+    if (!seconds || *seconds < 0 || std::isspace(static_cast<unsigned char>(word[4]))) {
       badWord(scriptName, line, "bad end in", word);
     }
+    parsed.seconds = *seconds;
     parsed.kind = ScriptWord::Kind::end;
     return parsed;
   }
