@@ -11,13 +11,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "game/main_program.h"
+#include "app/lib/run_on_host.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
 #include "host/time_of_day.h"
-#include "machine/machine.h"
-#include "platform/platform.h"
-#include "platform/program_end.h"
 
 extern char** environ;
 
@@ -101,8 +98,6 @@ MadeHost makeHost(const Options& options) {
 }
 
 int runProgramOn(const MadeHost& made, const Options& options) {
-  host::Host& host = *made.host;
-  host::HeadlessHost* headless = made.headless;
   machine::MachineConfig config;
   config.timeOfDaySeconds = made.timeOfDaySeconds;
   config.environment = hostEnvironment();
@@ -113,34 +108,7 @@ int runProgramOn(const MadeHost& made, const Options& options) {
     std::fprintf(stderr, "kopflos: data directory %s not found\n", config.currentDirectory.c_str());
     return 2;
   }
-  machine::Machine machine(host, config);
-  if (headless && headless->tracesPorts()) {
-    machine.bus().setTrace([headless](bool isWrite, uint16_t port, uint8_t value) {
-      headless->portAccess(isWrite, port, value);
-    });
-  }
-  attachMachine(machine);
-  int status = 0;
-  try {
-    runProgram();
-  } catch (const ProgramEnd& end) {
-    status = end.exitStatus;
-    if (!end.message.empty()) {
-      machine.presentIfChanged(true);
-      host.holdLastScreen(end.message);
-    }
-  }
-  detachMachine();
-  return status;
-}
-
-// Says why the host stopped the run (a window closed by the user needs no word) and gives the
-// exit status.
-int reportStop(const host::Stop& stop) {
-  if (!stop.reason.empty() && stop.exitStatus != 0) {
-    std::fprintf(stderr, "kopflos: %s\n", stop.reason.c_str());
-  }
-  return stop.exitStatus;
+  return runProgramOnHost(*made.host, config, made.headless);
 }
 
 }  // namespace
@@ -152,11 +120,7 @@ int runKopflos(const Options& options) {
     try {
       status = runProgramOn(made, options);
     } catch (const host::Stop& stop) {
-      detachMachine();
       status = reportStop(stop);
-    } catch (...) {
-      detachMachine();
-      throw;
     }
     // However the run ended, the captures are written out; one that cannot be written fails it.
     try {
