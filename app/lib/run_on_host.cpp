@@ -1,15 +1,26 @@
-// The program's run on a machine, and how a run stopped by its host is reported.
+// The program's run on a machine over a made host, and how a run that stopped is reported.
 #include "app/lib/run_on_host.h"
 
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 
 #include "game/main_program.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
 
-int runProgramOnHost(host::Host& host, const machine::MachineConfig& config,
-                     host::HeadlessHost* tracing) {
+namespace {
+
+// Runs the program on a machine over `made`; a Stop thrown by the host is left to the caller.
+int runProgramOn(const MadeHost& made, const machine::MachineConfig& config) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(config.currentDirectory, error)) {
+    std::fprintf(stderr, "kopflos: data directory %s not found\n", config.currentDirectory.c_str());
+    return 2;
+  }
+  host::Host& host = *made.host;
   machine::Machine machine(host, config);
+  host::HeadlessHost* tracing = made.headless;
   if (tracing && tracing->tracesPorts()) {
     machine.bus().setTrace([tracing](bool isWrite, uint16_t port, uint8_t value) {
       tracing->portAccess(isWrite, port, value);
@@ -22,17 +33,61 @@ int runProgramOnHost(host::Host& host, const machine::MachineConfig& config,
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
   } attachment(machine);
-  int status = 0;
   try {
     runProgram();
   } catch (const ProgramEnd& end) {
-    status = end.exitStatus;
     if (!end.message.empty()) {
       machine.presentIfChanged(true);
       host.holdLastScreen(end.message);
     }
+    return end.exitStatus;
   }
-  return status;
+  return 0;
+}
+
+}  // namespace
+
+MadeHost makeHeadlessHost(const Options& options) {
+  host::HeadlessSettings settings;
+  settings.scriptPath = options.script;
+  settings.shotsDir = options.shotsDir;
+  settings.transcriptPath = options.transcriptFile;
+  settings.audioDir = options.audioDir;
+  settings.portTracePath = options.portsFile;
+  settings.clockSeconds = options.clockSeconds;
+  auto headless = std::make_unique<host::HeadlessHost>(settings);
+  MadeHost made;
+  made.headless = headless.get();
+  made.finish = [headless = headless.get()] { headless->finish(); };
+  made.timeOfDaySeconds =
+      options.clockSeconds.value_or(headless->recordedClockSeconds().value_or(12 * 3600.0));
+  made.host = std::move(headless);
+  return made;
+}
+
+int runOnMadeHost(const std::function<MadeHost()>& makeHost, machine::MachineConfig config) {
+  try {
+    const MadeHost made = makeHost();
+    config.timeOfDaySeconds = made.timeOfDaySeconds;
+    int status = 0;
+    try {
+      status = runProgramOn(made, config);
+    } catch (const host::Stop& stop) {
+      status = reportStop(stop);
+    }
+    // However the run ended, the captures are written out; one that cannot be written fails it.
+    try {
+      if (made.finish) made.finish();
+    } catch (const host::Stop& stop) {
+      status = reportStop(stop);
+    }
+    return status;
+  } catch (const host::Stop& stop) {
+    return reportStop(stop);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kopflos: %s\n", error.what());
+    return 1;
+  }
 }
 
 int reportStop(const host::Stop& stop) {

@@ -1,4 +1,4 @@
-// Keeps the last presented frame and writes it as an indexed-colour PNG through libpng.
+// Writes a kept frame as an indexed-colour PNG through libpng.
 #include "host/headless/shots.h"
 
 #include <png.h>
@@ -50,26 +50,8 @@ bool encodePng(PngWriteState& state, std::FILE* file, const ShotFrame& frame,
 
 }  // namespace
 
-void ShotFrame::copyFrom(const Frame& frame) {
-  width = std::max(frame.width, 1);
-  height = std::max(frame.height, 1);
-  mode = frame.mode;
-  colourCount = std::clamp(frame.colourCount, 1, 256);
-  // A frame shorter than its size claims is padded with colour 0 rather than read past its end.
-  const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  pixels.assign(pixelCount, 0);
-  std::copy_n(frame.pixels.begin(), std::min(pixelCount, frame.pixels.size()), pixels.begin());
-  paletteRgb.fill(0);
-  std::copy_n(frame.paletteRgb.begin(), std::min(paletteRgb.size(), frame.paletteRgb.size()),
-              paletteRgb.begin());
-}
-
 void writeShotPng(const std::filesystem::path& path, const ShotFrame& frame) {
-  // The palette covers every colour number drawn, even one beyond the mode's count, so that
-  // the file stays valid.
-  const uint8_t highestPixel =
-      frame.pixels.empty() ? 0 : *std::max_element(frame.pixels.begin(), frame.pixels.end());
-  const int paletteSize = std::max(frame.colourCount, highestPixel + 1);
+  const int paletteSize = shotPaletteSize(frame);
   std::vector<png_color> palette(static_cast<std::size_t>(paletteSize));
   for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i] = {frame.paletteRgb[i * 3], frame.paletteRgb[i * 3 + 1],

@@ -24,6 +24,10 @@ struct ShotFrame {
   void copyFrom(const Frame& frame);
 };
 
+// How many palette entries a shot of `frame` has: the mode's colours, or more where a pixel
+// holds a higher colour number.
+int shotPaletteSize(const ShotFrame& frame);
+
 // Writes `frame` to `path` as an 8-bit palette PNG: each pixel its colour number, the palette
 // the colours they show; a failure throws Stop{1, ...}.
 void writeShotPng(const std::filesystem::path& path, const ShotFrame& frame);
