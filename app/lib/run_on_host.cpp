@@ -47,7 +47,7 @@ int runProgramOn(const MadeHost& made, const machine::MachineConfig& config) {
 
 }  // namespace
 
-MadeHost makeHeadlessHost(const Options& options) {
+MadeHost makeHeadlessHost(const Options& options, const HeadlessMaker& make) {
   host::HeadlessSettings settings;
   settings.scriptPath = options.script;
   settings.shotsDir = options.shotsDir;
@@ -55,7 +55,8 @@ MadeHost makeHeadlessHost(const Options& options) {
   settings.audioDir = options.audioDir;
   settings.portTracePath = options.portsFile;
   settings.clockSeconds = options.clockSeconds;
-  auto headless = std::make_unique<host::HeadlessHost>(settings);
+  std::unique_ptr<host::HeadlessHost> headless =
+      make ? make(settings) : std::make_unique<host::HeadlessHost>(settings);
   MadeHost made;
   made.headless = headless.get();
   made.finish = [headless = headless.get()] { headless->finish(); };

@@ -17,9 +17,14 @@ struct MadeHost {
   double timeOfDaySeconds = 12 * 3600.0;
 };
 
-// The headless host the options ask for; the time of day is the options', else the script's
-// recording's, else noon. Throws Stop for a script or capture it cannot use.
-MadeHost makeHeadlessHost(const Options& options);
+// Makes a headless host (or one built on it) from its settings.
+using HeadlessMaker =
+    std::function<std::unique_ptr<host::HeadlessHost>(const host::HeadlessSettings& settings)>;
+
+// The headless host the options ask for, made by `make` (by default a plain one); the time of
+// day is the options', else the script's recording's, else noon. Throws Stop for a script or
+// capture it cannot use.
+MadeHost makeHeadlessHost(const Options& options, const HeadlessMaker& make = {});
 
 // Makes the host, runs the program on a machine set up as `config` says (with the host's time
 // of day), writes out the captures however the run ended, and returns the exit status. Every

@@ -1,0 +1,39 @@
+// What the web host asks of its page: the page's clock, canvas, sound and keyboard.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace host::web {
+
+// One event of the page: a key going down or up, or the page losing the keyboard.
+struct PageEvent {
+  enum class Kind { keyDown, keyUp, focusLost };
+  Kind kind = Kind::keyDown;
+  std::string key;   // what the layout made of the key
+  std::string code;  // the key's place on the keyboard
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// Seconds of the page's monotonic clock.
+double pageSeconds();
+
+// Shows `rgba` (width * height pixels, 4 bytes each) on the page's canvas.
+void drawOnPage(std::span<const uint8_t> rgba, int width, int height);
+
+// Hands sample bytes (8-bit unsigned, left/right interleaved when stereo) to the page's sound.
+void queueOnPage(std::span<const uint8_t> bytes, int rateHz, int channelCount);
+
+// The card's speaker went on or off.
+void speakerOnPage(bool on);
+
+// The page's next keyboard event, none when it has no more.
+std::optional<PageEvent> nextPageEvent();
+
+// Gives the page control for `seconds` or until its next keyboard event, whichever is first.
+void sleepOnPage(double seconds);
+
+}  // namespace host::web

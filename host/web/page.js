@@ -1,0 +1,261 @@
+// The page of the web build: the canvas, the keyboard, the start overlay, fullscreen, and the
+// two ways the program runs here: played in real time, or on a key script's virtual clock.
+"use strict";
+
+(function () {
+  const canvas = document.getElementById("screen");
+  const overlay = document.getElementById("overlay");
+  const overlayText = document.getElementById("overlay-text");
+  const messageBox = document.getElementById("message");
+  const fullscreenButton = document.getElementById("fullscreen");
+  const context = canvas.getContext("2d", { alpha: false });
+  let image = null;
+
+  function showMessage(text) {
+    messageBox.textContent = text;
+    messageBox.hidden = false;
+  }
+
+  // What this browser lacks to run the game, or nothing.
+  function missingFeature() {
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+      return "This browser cannot run WebAssembly, which Kopflos needs. Please use a current browser.";
+    }
+    if (!window.AudioContext && !window.webkitAudioContext) {
+      return "This browser has no Web Audio, which Kopflos needs for its sound. Please use a current browser.";
+    }
+    return null;
+  }
+
+  // The screen at 4:3, as on a monitor of its day: whole multiples of the picture where they
+  // fit, else the largest 4:3 box; the page's black is the letterbox around it.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const shownWidth = canvas.width;
+    const shownHeight = (canvas.width * 3) / 4;
+    const room = Math.min((window.innerWidth * ratio) / shownWidth, (window.innerHeight * ratio) / shownHeight);
+    const scale = room >= 1 ? Math.floor(room) : room;
+    canvas.style.width = (shownWidth * scale) / ratio + "px";
+    canvas.style.height = (shownHeight * scale) / ratio + "px";
+  }
+  window.addEventListener("resize", fitCanvas);
+
+  function draw(rgba, width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = null;
+      fitCanvas();
+    }
+    if (!image) image = context.createImageData(width, height);
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+  fullscreenButton.addEventListener("click", (event) => {
+    event.stopPropagation();
+    toggleFullscreen();
+    fullscreenButton.blur();
+  });
+
+  // Gives the page control at once: a message to itself is not slowed as nested timers are.
+  const yieldChannel = new MessageChannel();
+  const yielded = [];
+  yieldChannel.port1.onmessage = () => yielded.shift()();
+  function yieldToPage() {
+    return new Promise((resolve) => {
+      yielded.push(resolve);
+      yieldChannel.port2.postMessage(0);
+    });
+  }
+
+  // The keyboard while the game runs: events wait here for the program's next wait.
+  const keyEvents = [];
+  let wakeProgram = null;
+  function keyEvent(event) {
+    keyEvents.push(event);
+    if (wakeProgram) wakeProgram();
+  }
+
+  // Keys the browser would act on itself (scrolling, finding) that the game uses instead.
+  function gameKey(event) {
+    return !event.ctrlKey && !event.metaKey && !/^F\d+$/.test(event.key) && event.key !== "Tab";
+  }
+
+  let game = null; // the module playing the game, while it plays
+  let audio = null;
+
+  document.addEventListener("keydown", (event) => {
+    if (event.altKey && event.key === "Enter") {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    if (!game) {
+      if (!overlay.hidden && !event.repeat && gameKey(event)) {
+        event.preventDefault();
+        start();
+      }
+      return;
+    }
+    if (!gameKey(event)) return;
+    event.preventDefault();
+    if (event.repeat) return; // the emulated keyboard makes its own repeats
+    keyEvent({ kind: "down", key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey });
+  });
+  document.addEventListener("keyup", (event) => {
+    if (!game) return;
+    keyEvent({ kind: "up", key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey });
+  });
+  window.addEventListener("blur", () => game && keyEvent({ kind: "focuslost" }));
+  document.addEventListener("visibilitychange", () => document.hidden && game && keyEvent({ kind: "focuslost" }));
+
+  // What the program asks of the page while the game is played.
+  function gamePage() {
+    return {
+      seconds: () => performance.now() / 1000,
+      draw,
+      queueAudio: (bytes, rateHz, channelCount) => audio.queue(bytes, rateHz, channelCount),
+      speaker: (on) => audio.speaker(on),
+      nextEvent: () => keyEvents.shift() || null,
+      sleep(seconds) {
+        if (keyEvents.length > 0) return Promise.resolve();
+        if (!(seconds > 0)) return yieldToPage();
+        return new Promise((resolve) => {
+          const timer = setTimeout(done, seconds * 1000);
+          function done() {
+            clearTimeout(timer);
+            wakeProgram = null;
+            resolve();
+          }
+          wakeProgram = done;
+        });
+      },
+    };
+  }
+
+  // What the program asks of the page on a script's virtual clock: no keyboard, no sound.
+  function scriptPage(drawsOnCanvas) {
+    return {
+      seconds: () => performance.now() / 1000,
+      draw: (rgba, width, height) => drawsOnCanvas() && draw(rgba, width, height),
+      queueAudio() {},
+      speaker() {},
+      nextEvent: () => null,
+      sleep: () => yieldToPage(),
+    };
+  }
+
+  // A fresh program for each run, as a fresh process is for each native run.
+  function newModule(page, errors) {
+    return createKopflos({
+      page,
+      print: (text) => console.log(text),
+      printErr: (text) => {
+        if (errors) errors.push(text);
+        console.error(text);
+      },
+    });
+  }
+
+  // The time of day on this computer, in seconds since midnight.
+  function timeOfDaySeconds() {
+    const now = new Date();
+    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
+  }
+
+  async function start() {
+    overlay.hidden = true;
+    messageBox.hidden = true;
+    if (!audio) {
+      audio = new KopflosAudioStream(window.AudioContext || window.webkitAudioContext);
+      window.kopflos.audio = audio;
+    }
+    audio.resume();
+    keyEvents.length = 0;
+    canvas.focus();
+    game = await newModule(gamePage(), null);
+    let status;
+    try {
+      status = await game.ccall("kopflos_play", "number", ["number"], [timeOfDaySeconds()], { async: true });
+    } finally {
+      game = null;
+    }
+    window.kopflos.lastStatus = status;
+    overlayText.textContent = "Kopflos has ended. Click or press a key to play again.";
+    overlay.hidden = false;
+  }
+
+  function readDirectory(fs, path) {
+    try {
+      return fs
+        .readdir(path)
+        .filter((name) => name !== "." && name !== "..")
+        .sort();
+    } catch (error) {
+      return [];
+    }
+  }
+
+  // Runs `scriptText` as `kopflos --headless --script` does, with `options.clock` as --clock,
+  // and resolves to {status, transcript, shots, captures, stderr}.
+  async function run(scriptText, options = {}) {
+    const errors = [];
+    const module = await newModule(scriptPage(() => !game), errors);
+    module.FS.mkdir("/run");
+    module.FS.writeFile("/run/script.txt", scriptText);
+    const clock = options.clock === undefined || options.clock === null ? null : String(options.clock);
+    const status = await module.ccall(
+      "kopflos_run_script",
+      "number",
+      ["string", "string"],
+      clock === null ? ["", ""] : ["--clock", clock],
+      { async: true },
+    );
+    let transcript = "";
+    try {
+      transcript = module.FS.readFile("/run/transcript.txt", { encoding: "utf8" });
+    } catch (error) {
+      transcript = "";
+    }
+    const shots = {};
+    for (const name of readDirectory(module.FS, "/run/shots")) {
+      if (name.endsWith(".png")) shots[name.slice(0, -4)] = module.FS.readFile("/run/shots/" + name);
+    }
+    const captures = readDirectory(module.FS, "/run/audio").map((name) => module.FS.readFile("/run/audio/" + name));
+    return { status, transcript, shots, captures, stderr: errors.join("\n") };
+  }
+
+  window.kopflos = { run, start, lastStatus: null, audio: null };
+
+  const missing = missingFeature();
+  fitCanvas();
+  if (missing) {
+    overlay.hidden = true;
+    showMessage(missing);
+    return;
+  }
+
+  const params = new URLSearchParams(location.search);
+  if (params.has("script")) {
+    // A script in the address runs on the virtual clock; its end is said on the page.
+    overlay.hidden = true;
+    run(params.get("script"), { clock: params.get("clock") }).then(
+      (result) => {
+        window.kopflos.lastResult = result;
+        window.kopflos.lastStatus = result.status;
+        showMessage((result.stderr ? result.stderr + "\n" : "") + "The script ended with status " + result.status + ".");
+      },
+      (error) => showMessage("The script could not run: " + error),
+    );
+    return;
+  }
+  overlay.addEventListener("click", () => start());
+})();

@@ -1,0 +1,113 @@
+// The web host: the machine's clock over the page's, key events, canvas and sound.
+#include "host/web/web_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/web/page_canvas.h"
+#include "host/web/web_keys.h"
+
+namespace host {
+
+WebHost::WebHost() : startSeconds_(web::pageSeconds()) {}
+
+void WebHost::wait(double untilSeconds, Wait why) {
+  (void)why;  // the page's timers are as fine for a key wait as for the card's
+  const double targetSeconds = std::isfinite(untilSeconds)
+                                   ? std::max(untilSeconds, machineSeconds_ + pollStepSeconds)
+                                   : untilSeconds;
+  for (;;) {
+    if (takePageEvents()) {
+      // The key comes at the moment it was seen, within the wait.
+      machineSeconds_ = std::min(targetSeconds,
+                                 std::max(machineSeconds_ + pollStepSeconds, realSeconds()));
+      return;
+    }
+    const double lagSeconds = realSeconds() - targetSeconds;
+    if (lagSeconds > longestLagSeconds) startSeconds_ += lagSeconds;
+    const double remainingSeconds = targetSeconds - realSeconds();
+    if (!(remainingSeconds > 0)) {
+      machineSeconds_ = targetSeconds;
+      if (realSeconds() - lastYieldSeconds_ >= yieldIntervalSeconds) {
+        web::sleepOnPage(0);
+        lastYieldSeconds_ = realSeconds();
+      }
+      return;
+    }
+    web::sleepOnPage(std::min(remainingSeconds, 1.0));
+    lastYieldSeconds_ = realSeconds();
+  }
+}
+
+bool WebHost::takePageEvents() {
+  bool forProgram = false;
+  while (const auto event = web::nextPageEvent()) forProgram = handle(*event) || forProgram;
+  return forProgram;
+}
+
+bool WebHost::handle(const web::PageEvent& event) {
+  if (event.kind == web::PageEvent::Kind::focusLost) {
+    const bool anyHeld = !heldKeys_.empty();
+    releaseHeldKeys();
+    return anyHeld;
+  }
+  if (event.kind == web::PageEvent::Kind::keyUp) {
+    // A release pairs with its press whatever the modifiers are by now.
+    const auto held = heldKeys_.find(event.code);
+    if (held == heldKeys_.end()) return false;
+    due_.push_back(
+        KeyEvent{.down = false, .keyId = held->second.keyId, .biosWord = held->second.biosWord});
+    heldKeys_.erase(held);
+    return true;
+  }
+  // The emulated keyboard makes its own repeats from how long a key is held.
+  if (heldKeys_.contains(event.code)) return false;
+  const auto word = web::biosWordForPageKey(
+      web::PageKey{.key = event.key, .code = event.code, .ctrl = event.ctrl, .alt = event.alt});
+  if (!word) return false;
+  const auto [id, added] = keyIds_.try_emplace(event.code, static_cast<int>(keyIds_.size()) + 1);
+  (void)added;
+  heldKeys_[event.code] = HeldKey{.keyId = id->second, .biosWord = *word};
+  due_.push_back(KeyEvent{.down = true, .keyId = id->second, .biosWord = *word});
+  return true;
+}
+
+void WebHost::releaseHeldKeys() {
+  for (const auto& [code, held] : heldKeys_) {
+    due_.push_back(KeyEvent{.down = false, .keyId = held.keyId, .biosWord = held.biosWord});
+  }
+  heldKeys_.clear();
+}
+
+void WebHost::takeInput(Input& into) {
+  into = Input{};
+  into.keys = std::move(due_);
+  due_.clear();
+}
+
+void WebHost::present(const Frame& frame) {
+  web::drawPixelsOnPage(frame.pixels, frame.paletteRgb, frame.width, frame.height);
+}
+
+void WebHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
+  playback_.queue(bytes.size(), rateHz, channelCount, machineSeconds_);
+  web::queueOnPage(bytes, rateHz, channelCount);
+}
+
+void WebHost::speaker(bool on) {
+  web::speakerOnPage(on);
+}
+
+void WebHost::holdLastScreen(std::string_view message) {
+  (void)message;  // the program has shown it on the screen already
+  // Keys typed before the program ended do not dismiss the screen; only a fresh press does.
+  takePageEvents();
+  for (;;) {
+    web::sleepOnPage(1.0);
+    while (const auto event = web::nextPageEvent()) {
+      if (event->kind == web::PageEvent::Kind::keyDown) return;
+    }
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+// The host that runs the program in a web page: its canvas, its sound and its keyboard.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/host.h"
+#include "host/paced_audio.h"
+#include "host/web/page.h"
+
+namespace host {
+
+// A Host on the page that loaded the program: waits give the page control (the program's
+// stack is put aside meanwhile), so the program runs in real time as it would on a PC.
+class WebHost : public Host {
+ public:
+  WebHost();
+
+  // The machine's time: seconds since the start, moved on only by waits, as in the window.
+  double now() override { return machineSeconds_; }
+  // Gives the page control until `untilSeconds` (at least a poll step on) or a key event.
+  void wait(double untilSeconds, Wait why) override;
+  // Hands over the key events a wait has seen.
+  void takeInput(Input& into) override;
+  // Shows `frame` on the canvas.
+  void present(const Frame& frame) override;
+  // Hands the bytes to the page's sound; the program's count of played bytes follows the clock.
+  void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override;
+  // How many queued bytes a card would have played by now.
+  uint64_t audioBytesPlayed() override { return playback_.bytesPlayed(machineSeconds_); }
+  // Tells the page's sound that a sound begins or ends.
+  void speaker(bool on) override;
+  // Keeps the last screen until a key is pressed.
+  void holdLastScreen(std::string_view message) override;
+
+ private:
+  // A key held down: what pairs its release with its press, and the word it typed.
+  struct HeldKey {
+    int keyId = 0;
+    uint16_t biosWord = 0;
+  };
+
+  // Seconds of the page's clock since the host was made, less the time the page was away.
+  double realSeconds() const { return web::pageSeconds() - startSeconds_; }
+  // Takes the page's keyboard events; returns whether one of them is for the program.
+  bool takePageEvents();
+  // Acts on one event; returns whether it is for the program.
+  bool handle(const web::PageEvent& event);
+  // Every held key goes up, as the page lost the keyboard.
+  void releaseHeldKeys();
+
+  // A page in the background is woken seldom; the program goes on where it was rather than
+  // racing to catch up with the time it missed.
+  static constexpr double longestLagSeconds = 0.25;
+  // A run that never needs to sleep still gives the page control this often.
+  static constexpr double yieldIntervalSeconds = 0.05;
+  double startSeconds_ = 0;
+  double machineSeconds_ = 0;
+  double lastYieldSeconds_ = 0;
+  PacedAudio playback_;
+  std::vector<KeyEvent> due_;
+  std::unordered_map<std::string, HeldKey> heldKeys_;  // by the key's place on the keyboard
+  std::unordered_map<std::string, int> keyIds_;        // one id for each place, given as met
+};
+
+}  // namespace host
