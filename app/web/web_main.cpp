@@ -1,5 +1,6 @@
 // The web build's entry points: the page calls them to play the game or to run a key script.
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -47,10 +48,14 @@ EMSCRIPTEN_KEEPALIVE int kopflos_play(double timeOfDaySeconds) {
 // `extraValue` (a --clock and its value, or two empty words), writing its captures to /run;
 // returns the exit status the native runner gives.
 EMSCRIPTEN_KEEPALIVE int kopflos_run_script(const char* extraOption, const char* extraValue) {
-  const std::string run = runDir;
-  std::vector<std::string> arguments{"--headless",   "--script", run + "/script.txt", "--shots",
-                                     run + "/shots", "--transcript", run + "/transcript.txt",
-                                     "--audio",      run + "/audio"};
+  // The run's files are named as a native run in that directory names them, so its messages
+  // read the same.
+  if (chdir(runDir) != 0) {
+    std::fprintf(stderr, "kopflos: cannot enter %s\n", runDir);
+    return 1;
+  }
+  std::vector<std::string> arguments{"--headless", "--script", "script.txt", "--shots", "shots",
+                                     "--transcript", "transcript.txt", "--audio", "audio"};
   if (*extraOption != '\0') arguments.insert(arguments.end(), {extraOption, extraValue});
   const ParsedOptions parsed = parseOptions(arguments);
   if (!parsed.error.empty()) {

@@ -1,0 +1,43 @@
+// Opens the web page in Chromium and runs scripts in it through window.kopflos.run().
+import { launchBrowser } from "./browser.mjs";
+import { webPage } from "./native.mjs";
+
+export const pageAddress = "file://" + webPage;
+
+// A browser with the page open; console errors are kept in `consoleErrors`.
+export async function openPage(query = "", beforeLoad = null) {
+  const browser = await launchBrowser();
+  const page = await browser.newPage();
+  const consoleErrors = [];
+  page.on("console", (message) => message.type() === "error" && consoleErrors.push(message.text()));
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  await page.goto(pageAddress + query);
+  return { browser, page, consoleErrors };
+}
+
+// Runs `scriptText` in the page and gives what run() resolved to, bytes as Buffers, with the
+// run's wall time in milliseconds.
+export async function runInPage(page, scriptText, options = {}) {
+  const result = await page.evaluate(
+    async (text, runOptions) => {
+      const base64 = (bytes) => {
+        let binary = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) {
+          binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        }
+        return btoa(binary);
+      };
+      const began = performance.now();
+      const run = await window.kopflos.run(text, runOptions);
+      const milliseconds = performance.now() - began;
+      const shots = {};
+      for (const [name, bytes] of Object.entries(run.shots)) shots[name] = base64(bytes);
+      return { ...run, shots, captures: run.captures.map(base64), milliseconds };
+    },
+    scriptText,
+    options,
+  );
+  const shots = {};
+  for (const [name, text] of Object.entries(result.shots)) shots[name] = Buffer.from(text, "base64");
+  return { ...result, shots, captures: result.captures.map((text) => Buffer.from(text, "base64")) };
+}
