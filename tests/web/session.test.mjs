@@ -1,0 +1,186 @@
+// A player's session in real time: open the page, click, wait for the title, go to the chooser
+// once the title song has played, press 1, move, fire and press Esc. At each step the canvas shows what the native runner shows
+// at the same step, on the pixels that do not depend on timing (in the street, only the
+// crosshair's, since figures come and go there by the clock); the shot's sound reaches the
+// page's Web Audio output.
+import assert from "node:assert/strict";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { runNative } from "./native.mjs";
+import { openPage } from "./page_run.mjs";
+import { readIndexedPng, rgbaOf } from "./png_indices.mjs";
+
+// The session's steps by the native runner, at timings far apart: a pixel that is the same in
+// every one of them does not depend on when the keys came.
+const steps = ["title", "chooser", "play", "moved", "fired", "results"];
+// The title comes at the first wait for a key, which waits at the start do not change. The
+// chooser's three reads meet consecutive keys in turn: after "a", "x" and "y" fail the "2" and
+// "3" tests and "1" meets the "1" test.
+const timings = [
+  "shot:title a shot:chooser x y 1 shot:play <down> shot:moved <space> shot:fired <esc> shot:results",
+  "wait:18 shot:title wait:1.5 a shot:chooser x y 1 wait:2.25 shot:play <down> shot:moved <space> shot:fired <esc> shot:results",
+  "wait:25 shot:title wait:3 a shot:chooser x y 1 wait:0.6 shot:play <down> wait:0.35 shot:moved <space> wait:0.3 shot:fired <esc> wait:0.5 shot:results",
+  "shot:title a shot:chooser x y 1 wait:1.7 shot:play wait:0.8 <down> shot:moved wait:1.2 <space> shot:fired wait:2 <esc> wait:1 shot:results",
+  "wait:19 shot:title wait:0.2 a shot:chooser x y 1 shot:play <down> wait:2.5 shot:moved <space> wait:1.1 shot:fired <esc> shot:results",
+  "shot:title wait:9 a shot:chooser x y 1 wait:3 shot:play <down> shot:moved wait:0.05 <space> wait:0.6 shot:fired wait:0.2 <esc> shot:results",
+];
+
+// The game's street: the box (drawn in colour 6) inside which figures come and go at moments
+// the clock decides, so that none of its pixels is checked but the crosshair's.
+const streetColour = 6;
+const crosshairColour = 4;
+function streetInterior(shot) {
+  let [left, right, top, bottom] = [shot.width, -1, shot.height, -1];
+  shot.pixels.forEach((colour, i) => {
+    if (colour !== streetColour) return;
+    const [x, y] = [i % shot.width, Math.floor(i / shot.width)];
+    [left, right, top, bottom] = [Math.min(left, x), Math.max(right, x), Math.min(top, y), Math.max(bottom, y)];
+  });
+  return (i) => {
+    const [x, y] = [i % shot.width, Math.floor(i / shot.width)];
+    return x > left && x < right && y > top && y < bottom;
+  };
+}
+
+// For each step: the expected RGBA and which pixels to check.
+function expectedScreens() {
+  const runs = timings.map((script) => runNative(script));
+  const screens = {};
+  for (const step of steps) {
+    const shots = runs.map((run) => readIndexedPng(run.shots[step]));
+    const rgba = rgbaOf(shots[0]);
+    const inStreet = shots[0].width === 640 ? streetInterior(shots[0]) : () => false;
+    const checked = new Uint8Array(shots[0].pixels.length);
+    let checkedCount = 0;
+    for (let i = 0; i < checked.length; ++i) {
+      const same = shots.every((shot) => shot.width === shots[0].width && shot.pixels[i] === shots[0].pixels[i]);
+      if (same && (!inStreet(i) || shots[0].pixels[i] === crosshairColour)) {
+        checked[i] = 1;
+        ++checkedCount;
+      }
+    }
+    screens[step] = { step, width: shots[0].width, height: shots[0].height, rgba, checked, checkedCount };
+  }
+  return screens;
+}
+
+// The canvas's pixels that differ from `screen` where it is checked (or its size), or 0.
+async function differingPixels(page, screen) {
+  const canvas = await page.evaluate(() => {
+    const element = document.getElementById("screen");
+    const data = element.getContext("2d").getImageData(0, 0, element.width, element.height).data;
+    return { width: element.width, height: element.height, data: Array.from(data) };
+  });
+  if (canvas.width !== screen.width || canvas.height !== screen.height) return Infinity;
+  let differing = 0;
+  for (let i = 0; i < screen.checked.length; ++i) {
+    if (!screen.checked[i]) continue;
+    for (let k = 0; k < 4; ++k) {
+      if (canvas.data[i * 4 + k] !== screen.rgba[i * 4 + k]) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing;
+}
+
+async function waitForScreen(page, screen, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  let differing;
+  do {
+    differing = await differingPixels(page, screen);
+    if (differing === 0) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  } while (Date.now() < until);
+  const picture = path.join(os.tmpdir(), `kopflos-web-${screen.step}.png`);
+  await page.screenshot({ path: picture });
+  assert.fail(`${screen.step}: ${differing} checked pixels differ after ${timeoutMs} ms (see ${picture})`);
+}
+
+let screens;
+let opened;
+before(async () => {
+  screens = expectedScreens();
+  opened = await openPage();
+});
+after(async () => {
+  await opened?.browser.close();
+});
+
+test("the native steps leave most of each screen to check, and the steps differ there", () => {
+  for (const step of steps) {
+    const screen = screens[step];
+    assert.ok(screen.checkedCount > screen.checked.length / 2, `${step}: ${screen.checkedCount} checked`);
+  }
+  // Between the shot and the next key the screen is back to what it was before it.
+  for (const [earlier, later] of [["title", "chooser"], ["play", "moved"], ["fired", "results"]]) {
+    const [before_, now] = [screens[earlier], screens[later]];
+    let differing = 0;
+    for (let p = 0; p < now.checked.length; ++p) {
+      if (now.checked[p] && before_.rgba.subarray(p * 4, p * 4 + 4).some((v, k) => v !== now.rgba[p * 4 + k])) ++differing;
+    }
+    assert.ok(differing > 0, `${later} looks like ${earlier}`);
+  }
+});
+
+test("a player's session in real time shows the native screens, and the shot is heard", async (t) => {
+  const { page } = opened;
+  await t.test("a click starts the game; the title follows the intro", async () => {
+    await page.click("#overlay");
+    assert.equal(await page.$eval("#overlay", (element) => element.hidden), true);
+    await waitForScreen(page, screens.title, 40000);
+  });
+  await t.test("a key once the title song has played opens the chooser", async () => {
+    // Keys typed while the song plays wait in the keyboard's buffer; the chooser's reads take
+    // what is left of them, and an "a" fails each of its tests.
+    for (let press = 0; press < 60 && (await differingPixels(page, screens.chooser)) !== 0; ++press) {
+      await page.keyboard.press("a");
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+    await waitForScreen(page, screens.chooser, 5000);
+  });
+  await t.test("1 starts a game", async () => {
+    // A key meets whichever of the chooser's three reads is waiting: a player presses again.
+    for (let press = 0; press < 15 && (await differingPixels(page, screens.play)) !== 0; ++press) {
+      await page.keyboard.press("1");
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
+    await waitForScreen(page, screens.play, 5000);
+  });
+  await t.test("the cursor key moves the crosshair", async () => {
+    await page.keyboard.press("ArrowDown");
+    await waitForScreen(page, screens.moved, 5000);
+  });
+  await t.test("the space bar fires, and the shot's bytes reach the page's Web Audio output", async () => {
+    await page.evaluate(() => window.kopflos.audio.startTap());
+    await page.keyboard.press("Space");
+    await waitForScreen(page, screens.fired, 5000);
+    const shotSound = runNative("1 <space> wait:2 <esc>").captures;
+    const before_ = runNative("1 wait:2 <esc>").captures;
+    const wav = shotSound[before_.length];
+    assert.ok(wav, "the native run has the shot's sound");
+    await page.waitForFunction(() => {
+      const sound = window.kopflos.audio.tap.sounds[0];
+      return sound && sound.playedFrames >= sound.bytes.length / sound.channelCount - 2;
+    }, { timeout: 5000 }).catch(async (error) => {
+      const tap = await page.evaluate(() => JSON.stringify(window.kopflos.audio.tap.sounds.map((s) => ({ ...s, bytes: s.bytes.length }))));
+      throw new Error(`${error.message}; heard: ${tap}`);
+    });
+    const sound = await page.evaluate(() => {
+      const heard = window.kopflos.audio.tap.sounds[0];
+      return { ...heard, bytes: Array.from(heard.bytes), context: window.kopflos.audio.context.state };
+    });
+    assert.equal(sound.context, "running");
+    assert.equal(sound.rateHz, wav.readUInt32LE(24), "rate");
+    assert.equal(sound.channelCount, wav.readUInt16LE(22), "channels");
+    assert.ok(Buffer.from(sound.bytes).equals(wav.subarray(44)), "the shot's bytes");
+    assert.ok(sound.sumSquares / sound.playedFrames > 1e-4, "the output is not silent");
+  });
+  await t.test("Esc ends the game with the results", async () => {
+    await page.keyboard.press("Escape");
+    await waitForScreen(page, screens.results, 5000);
+  });
+});
