@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test game build deps test-deps sanitize install screenshots golden clean
+.PHONY: play test game build deps test-deps web web-deps sanitize install screenshots golden clean
 
 play: deps game
 	./$(BUILD)/kopflos
@@ -24,6 +24,13 @@ build:
 
 deps:
 	./scripts/install-deps.sh
+
+# The game in a web page: build-web/kopflos.html, one file that plays from disk or any web server.
+web: web-deps game
+	./scripts/build-web.sh $(BUILD) build-web
+
+web-deps:
+	./scripts/install-deps.sh --web
 
 test-deps:
 	./scripts/install-deps.sh --test

@@ -4,11 +4,18 @@
 # Runs apt-get non-interactively, through sudo when not root; prints the command when it cannot.
 set -eu
 
-# The game alone; --test adds the test framework and the virtual X server the window tests use.
+# The game alone; --test adds the test framework and the virtual X server the window tests use;
+# --web adds the web build's compiler and the browser its tests run in, with the test tools.
 packages="g++ make cmake pkg-config libsdl2-dev libspeexdsp-dev libx11-dev libpng-dev zlib1g-dev \
 console-setup-linux"
-[ "${1:-}" = "--test" ] && packages="$packages googletest libgtest-dev xvfb xauth xdotool"
+case "${1:-}" in --test | --web) packages="$packages googletest libgtest-dev xvfb xauth xdotool" ;; esac
 [ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+# --web: the web build and its tests in Debian's Chromium. A Node.js that brings its own npm
+# (as NodeSource's does) needs no npm package, and would conflict with Debian's.
+if [ "${1:-}" = "--web" ]; then
+  packages="$packages emscripten nodejs chromium"
+  command -v npm >/dev/null 2>&1 || packages="$packages npm"
+fi
 
 missing=""
 for package in $packages; do
