@@ -54,8 +54,9 @@ EMSCRIPTEN_KEEPALIVE int kopflos_run_script(const char* extraOption, const char*
     std::fprintf(stderr, "kopflos: cannot enter %s\n", runDir);
     return 1;
   }
-  std::vector<std::string> arguments{"--headless", "--script", "script.txt", "--shots", "shots",
-                                     "--transcript", "transcript.txt", "--audio", "audio"};
+  std::vector<std::string> arguments{"--headless",     "--script", "script.txt",
+                                     "--shots",        "shots",    "--transcript",
+                                     "transcript.txt", "--audio",  "audio"};
   if (*extraOption != '\0') arguments.insert(arguments.end(), {extraOption, extraValue});
   const ParsedOptions parsed = parseOptions(arguments);
   if (!parsed.error.empty()) {

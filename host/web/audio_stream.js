@@ -29,6 +29,9 @@ class KopflosAudioStream {
     this.rampLeft = 0;
     this.tap = null; // when set, what the stream was given and what it played
     this.openSound = -1;
+    // A context that has faded to silence is suspended, so a quiet page costs no audio work.
+    this.suspendAfterFrames = this.holdFrames + this.fadeFrames + Math.round(0.2 * this.rateHz);
+    this.suspended = false;
     this.node = this.context.createScriptProcessor(1024, 0, 2);
     this.node.onaudioprocess = (event) => this.fill(event.outputBuffer);
     this.node.connect(this.context.destination);
@@ -71,6 +74,10 @@ class KopflosAudioStream {
       for (const byte of bytes) sound.bytes.push(byte);
     }
     if (!this.dry) this.steer();
+    if (this.suspended) {
+      this.suspended = false;
+      this.context.resume();
+    }
     this.chunks.push({ left, right, rateHz, sound: this.openSound });
     if (this.dry && this.waitFrames === 0) {
       // A new sound waits its lead, so the blocks after it come in time.
@@ -164,6 +171,10 @@ class KopflosAudioStream {
       }
       left[i] = l;
       right[i] = r;
+    }
+    if (this.dry && this.chunks.length === 0 && this.dryFor >= this.suspendAfterFrames && !this.suspended) {
+      this.suspended = true;
+      this.context.suspend();
     }
   }
 }

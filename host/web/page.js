@@ -41,6 +41,8 @@
   window.addEventListener("resize", fitCanvas);
 
   function draw(rgba, width, height) {
+    // Kept for the benchmarks: how long the page took to show the program's first frame.
+    if (window.kopflos.firstFrameMs === null) window.kopflos.firstFrameMs = performance.now();
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -233,7 +235,7 @@
     return { status, transcript, shots, captures, stderr: errors.join("\n") };
   }
 
-  window.kopflos = { run, start, lastStatus: null, audio: null };
+  window.kopflos = { run, start, lastStatus: null, audio: null, firstFrameMs: null };
 
   const missing = missingFeature();
   fitCanvas();

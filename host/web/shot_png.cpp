@@ -1,5 +1,6 @@
 // Writes a kept frame as an indexed-colour PNG where no PNG library is at hand (the web build):
 // the picture's bytes go into the file uncompressed, in deflate's stored blocks.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -77,8 +78,9 @@ void writeShotPng(const std::filesystem::path& path, const ShotFrame& frame) {
   appendChunk(png, "IHDR", header);
   const auto paletteSize = static_cast<size_t>(shotPaletteSize(frame));
   appendChunk(png, "PLTE",
-              std::vector<uint8_t>(frame.paletteRgb.begin(),
-                                   frame.paletteRgb.begin() + static_cast<std::ptrdiff_t>(paletteSize * 3)));
+              std::vector<uint8_t>(
+                  frame.paletteRgb.begin(),
+                  frame.paletteRgb.begin() + static_cast<std::ptrdiff_t>(paletteSize * 3)));
   // Each row starts with filter type 0: its bytes as they are.
   const auto width = static_cast<size_t>(frame.width);
   std::vector<uint8_t> raw;
@@ -93,7 +95,8 @@ void writeShotPng(const std::filesystem::path& path, const ShotFrame& frame) {
 
   const std::string shown = path.string();
   std::ofstream file(path, std::ios::binary);
-  if (file) file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (file)
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (file) file.close();
   if (!file) throw Stop{1, "cannot write shot '" + shown + "': " + std::strerror(errno)};
 }

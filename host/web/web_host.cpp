@@ -12,15 +12,14 @@ namespace host {
 WebHost::WebHost() : startSeconds_(web::pageSeconds()) {}
 
 void WebHost::wait(double untilSeconds, Wait why) {
-  (void)why;  // the page's timers are as fine for a key wait as for the card's
   const double targetSeconds = std::isfinite(untilSeconds)
                                    ? std::max(untilSeconds, machineSeconds_ + pollStepSeconds)
                                    : untilSeconds;
   for (;;) {
     if (takePageEvents()) {
       // The key comes at the moment it was seen, within the wait.
-      machineSeconds_ = std::min(targetSeconds,
-                                 std::max(machineSeconds_ + pollStepSeconds, realSeconds()));
+      machineSeconds_ =
+          std::min(targetSeconds, std::max(machineSeconds_ + pollStepSeconds, realSeconds()));
       return;
     }
     const double lagSeconds = realSeconds() - targetSeconds;
@@ -34,7 +33,12 @@ void WebHost::wait(double untilSeconds, Wait why) {
       }
       return;
     }
-    web::sleepOnPage(std::min(remainingSeconds, 1.0));
+    // Each wake of the page costs the browser more than the program's work between two key
+    // reads, so a wait for a key sleeps at least a while unless a key comes; the machine's clock
+    // then catches up with the reads that follow, which find the time already past.
+    const double sleepSeconds =
+        why == Wait::input ? std::max(remainingSeconds, shortestKeySleepSeconds) : remainingSeconds;
+    web::sleepOnPage(std::min(sleepSeconds, 1.0));
     lastYieldSeconds_ = realSeconds();
   }
 }

@@ -53,6 +53,9 @@ class WebHost : public Host {
   // A page in the background is woken seldom; the program goes on where it was rather than
   // racing to catch up with the time it missed.
   static constexpr double longestLagSeconds = 0.25;
+  // The shortest sleep of a wait for a key: the page then wakes at most about 30 times a second
+  // while the program only polls the keyboard.
+  static constexpr double shortestKeySleepSeconds = 0.033;
   // A run that never needs to sleep still gives the page control this often.
   static constexpr double yieldIntervalSeconds = 0.05;
   double startSeconds_ = 0;

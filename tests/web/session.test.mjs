@@ -171,9 +171,8 @@ test("a player's session in real time shows the native screens, and the shot is 
     });
     const sound = await page.evaluate(() => {
       const heard = window.kopflos.audio.tap.sounds[0];
-      return { ...heard, bytes: Array.from(heard.bytes), context: window.kopflos.audio.context.state };
+      return { ...heard, bytes: Array.from(heard.bytes) };
     });
-    assert.equal(sound.context, "running");
     assert.equal(sound.rateHz, wav.readUInt32LE(24), "rate");
     assert.equal(sound.channelCount, wav.readUInt16LE(22), "channels");
     assert.ok(Buffer.from(sound.bytes).equals(wav.subarray(44)), "the shot's bytes");
