@@ -1,10 +1,13 @@
-// What the page does with bad input: a script in the address that does not parse, and a browser
-// that lacks WebAssembly or Web Audio.
+// What the page does with bad input (a script in the address that does not parse, a browser that
+// lacks WebAssembly or Web Audio), and where it may be opened from.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import http from "node:http";
 import { test } from "node:test";
 
-import { runNative } from "./native.mjs";
-import { openPage } from "./page_run.mjs";
+import { launchBrowser } from "./browser.mjs";
+import { runNative, webPage } from "./native.mjs";
+import { openPage, runInPage } from "./page_run.mjs";
 
 async function messageOf(page) {
   await page.waitForSelector("#message:not([hidden])", { timeout: 10000 });
@@ -58,3 +61,28 @@ for (const [missing, remove, says] of [
     }
   });
 }
+
+test("the page served by a plain static web server runs a script as from disk", async () => {
+  const server = http.createServer((request, response) => {
+    if (new URL(request.url, "http://localhost").pathname !== "/kopflos.html") {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": "text/html" });
+    fs.createReadStream(webPage).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    const script = "1 shot:play <esc> wait:1 n";
+    await page.goto(`http://127.0.0.1:${server.address().port}/kopflos.html`);
+    const web = await runInPage(page, script);
+    const native = runNative(script);
+    assert.equal(web.status, native.status);
+    assert.equal(web.transcript, native.transcript);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
