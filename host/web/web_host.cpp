@@ -35,9 +35,12 @@ void WebHost::wait(double untilSeconds, Wait why) {
     }
     // Each wake of the page costs the browser more than the program's work between two key
     // reads, so a wait for a key sleeps at least a while unless a key comes; the machine's clock
-    // then catches up with the reads that follow, which find the time already past.
+    // then catches up with the reads that follow, which find the time already past. While a
+    // held key repeats or the card plays, the device's next moment is kept to exactly.
+    const bool idleKeyWait =
+        why == Wait::input && heldKeys_.empty() && machineSeconds_ >= audioEndsSeconds_;
     const double sleepSeconds =
-        why == Wait::input ? std::max(remainingSeconds, shortestKeySleepSeconds) : remainingSeconds;
+        idleKeyWait ? std::max(remainingSeconds, shortestKeySleepSeconds) : remainingSeconds;
     web::sleepOnPage(std::min(sleepSeconds, 1.0));
     lastYieldSeconds_ = realSeconds();
   }
@@ -95,6 +98,11 @@ void WebHost::present(const Frame& frame) {
 
 void WebHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
   playback_.queue(bytes.size(), rateHz, channelCount, machineSeconds_);
+  const double bytesPerSecond = static_cast<double>(rateHz) * std::max(channelCount, 1);
+  if (bytesPerSecond > 0) {
+    audioEndsSeconds_ = std::max(audioEndsSeconds_, machineSeconds_) +
+                        static_cast<double>(bytes.size()) / bytesPerSecond;
+  }
   web::queueOnPage(bytes, rateHz, channelCount);
 }
 

@@ -53,8 +53,8 @@ class WebHost : public Host {
   // A page in the background is woken seldom; the program goes on where it was rather than
   // racing to catch up with the time it missed.
   static constexpr double longestLagSeconds = 0.25;
-  // The shortest sleep of a wait for a key: the page then wakes at most about 30 times a second
-  // while the program only polls the keyboard.
+  // The shortest sleep of a wait for a key: the page then wakes about 30 times a second while
+  // the program only polls the keyboard.
   static constexpr double shortestKeySleepSeconds = 0.033;
   // A run that never needs to sleep still gives the page control this often.
   static constexpr double yieldIntervalSeconds = 0.05;
@@ -62,6 +62,7 @@ class WebHost : public Host {
   double machineSeconds_ = 0;
   double lastYieldSeconds_ = 0;
   PacedAudio playback_;
+  double audioEndsSeconds_ = 0;  // when the sound queued so far has played
   std::vector<KeyEvent> due_;
   std::unordered_map<std::string, HeldKey> heldKeys_;  // by the key's place on the keyboard
   std::unordered_map<std::string, int> keyIds_;        // one id for each place, given as met
