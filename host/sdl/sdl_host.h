@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "host/headless/transcript.h"
 #include "host/host.h"
 #include "host/sdl/end_signals.h"
+#include "host/sdl/player_settings.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_display.h"
 #include "host/sdl/sdl_handles.h"
@@ -31,6 +33,9 @@ struct SessionSettings {
   std::string replayPath;       // a recording whose key events play in place of the keyboard's
   std::string transcriptPath;   // one line per printed text
   double timeOfDaySeconds = 0;  // the machine's time of day at start, for a recording's header
+  sdl::PlayerSettings player;   // the player's settings the window starts with
+  // Called with all the settings whenever the player changes one in the window.
+  std::function<void(const sdl::PlayerSettings&)> playerSettingsChanged;
 };
 
 // A Host on SDL2: a resizable 4:3 window, the keyboard by its layout, and the audio device.
