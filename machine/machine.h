@@ -33,6 +33,9 @@ struct MachineConfig {
   double timeOfDaySeconds = 12 * 3600.0;
   std::vector<std::string> environment;  // "NAME=value" entries, as the host has them
   std::filesystem::path currentDirectory = ".";
+  // The directory is the installed game's data: its files are only read, and a missing one is
+  // not made there.
+  bool driveReadOnly = false;
   CardSettings card;
 };
 
@@ -84,6 +87,8 @@ class Machine {
   void setEnvironment(std::string_view name, std::string_view value);
   // The directory the program runs in.
   const std::filesystem::path& currentDirectory() const { return config_.currentDirectory; }
+  // Whether the current directory's files may only be read.
+  bool driveReadOnly() const { return config_.driveReadOnly; }
 
   // Passes printed text on to the host (for its transcript).
   void noteText(int row, int column, int colour, std::string_view cp437Text);

@@ -86,10 +86,18 @@ void openFile(std::string_view name, int number) {
   const fs::file_status status = fs::status(path, error);
   const bool exists = fs::exists(status);
   if (exists && !fs::is_regular_file(status)) runtimeError("Path/File access error");
-  // A file the user may not write (an installed game's data) is opened for reading alone; only
-  // a missing one is created, never an existing one truncated.
-  std::FILE* file = std::fopen(path.c_str(), exists ? "r+b" : "w+b");
-  if (!file && exists) file = std::fopen(path.c_str(), "rb");
+  // A file the user may not write is opened for reading alone; only a missing one is created,
+  // never an existing one truncated. On a read-only drive (the installed game's data, which
+  // even root must not change) a missing file is an empty one that is not kept, so the program
+  // meets it as it would anywhere else.
+  const bool readOnly = theMachine().driveReadOnly();
+  std::FILE* file = nullptr;
+  if (exists) {
+    file = std::fopen(path.c_str(), readOnly ? "rb" : "r+b");
+    if (!file) file = std::fopen(path.c_str(), "rb");
+  } else {
+    file = readOnly ? std::tmpfile() : std::fopen(path.c_str(), "w+b");
+  }
   if (!file) runtimeError("Path/File access error");
   std::unique_ptr<std::FILE, FileCloser> handle(file);
   // What was opened may have been swapped for something else since it was looked at.

@@ -117,6 +117,24 @@ TEST_F(Files, AMissingFileIsCreatedEmptyAndStays) {
   EXPECT_TRUE(fs::exists(directory / "sub" / "inner.bin"));
 }
 
+TEST_F(Files, OnAReadOnlyDriveAMissingFileReadsEmptyAndNothingIsWritten) {
+  write("song.wav", "RIFF");
+  const auto writtenAt = fs::last_write_time(directory / "song.wav");
+  detachMachine();
+  config.driveReadOnly = true;
+  machine = std::make_unique<machine::Machine>(host, config);
+  attachMachine(*machine);
+  openFile("dat1.pcx", 1);
+  EXPECT_EQ(fileLength(1), 0);
+  EXPECT_EQ(readBytes(1, 2), std::string(2, '\0'));
+  openFile("SONG.WAV", 2);
+  EXPECT_EQ(readBytes(2, 4), "RIFF");
+  closeAllFiles();
+  EXPECT_FALSE(fs::exists(directory / "dat1.pcx"));
+  EXPECT_EQ(fs::last_write_time(directory / "song.wav"), writtenAt);
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 2);
+}
+
 TEST_F(Files, ErrorsEndTheProgramWithTheirMessages) {
   write("a.bin", "abc");
   fs::create_directory(directory / "folder.pcx");
