@@ -64,7 +64,9 @@ MadeHost makeWindowHost(const Options& options) {
   session.transcriptPath = options.transcriptFile;
   session.timeOfDaySeconds = windowTimeOfDay(options);
   auto window = std::make_unique<host::SdlHost>(
-      "Kopflos", host::sdl::DisplaySettings{.scaling = options.scaling}, session);
+      "Kopflos",
+      host::sdl::DisplaySettings{.scaling = options.scaling.value_or(host::sdl::Scaling::sharp)},
+      session);
   MadeHost made;
   made.finish = [window = window.get()] { window->finish(); };
   // A replay starts at the recorded time of day unless the command line sets one.
