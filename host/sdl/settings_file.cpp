@@ -47,7 +47,7 @@ char* nextLine(char* into, int room, void* stream) {
                                   "longer than " + std::to_string(room - 1) + " characters");
     line = {};
   }
-  std::memcpy(into, line.data(), line.size());
+  line.copy(into, line.size());
   into[line.size()] = '\0';
   return into;
 }
