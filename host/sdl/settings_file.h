@@ -11,7 +11,7 @@
 
 namespace host::sdl {
 
-// Settings read from a file, and one line for each part of it that could not be used.
+// Settings read from a file, and one warning for each of its lines that could not be used.
 struct LoadedSettings {
   PlayerSettings settings;            // the defaults wherever the file could not be used
   std::vector<std::string> warnings;  // "PATH line N: what is wrong", without the program's name

@@ -264,7 +264,7 @@ TEST(SettingsFile, AWriteThatFailsLeavesTheOldFileWholeAndNoTemporaryFile) {
   changed.muted = true;
   std::optional<std::string> failure;
   {
-    // Room for part of the new file only: the write fails half-way.
+    // Room for the new file's first bytes only: the write fails half-way.
     const FileSizeLimit limit(64);
     failure = host::sdl::writeSettingsFile(path, changed);
   }
