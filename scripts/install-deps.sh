@@ -6,7 +6,7 @@ set -eu
 
 # The game alone; --test adds the test framework and the virtual X server the window tests use;
 # --web adds the web build's compiler and the browser its tests run in, with the test tools.
-packages="g++ make cmake pkg-config libsdl2-dev libspeexdsp-dev libx11-dev libpng-dev zlib1g-dev \
+packages="g++ make cmake pkg-config libsdl2-dev libspeexdsp-dev libx11-dev libpng-dev zlib1g-dev libinih-dev \
 console-setup-linux"
 case "${1:-}" in --test | --web) packages="$packages googletest libgtest-dev xvfb xauth xdotool" ;; esac
 [ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/sdl/settings_file.h"
 #include "host/time_of_day.h"
 
 namespace {
@@ -91,6 +92,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         break;
       }
       options.scaling = *scaling;
+    } else if (word == "--fullscreen" || word == "--window") {
+      options.fullscreen = word == "--fullscreen";
+    } else if (word == "--volume") {
+      if (!value(text)) break;
+      options.volumePercent = host::sdl::volumePercentNamed(text);
+      if (!options.volumePercent) {
+        parsed.error = "--volume wants a whole number from 0 to 100, not '" + text + "'";
+        break;
+      }
+    } else if (word == "--mute") {
+      options.muted = true;
     } else if (word == "--no-card") {
       options.cardPresent = false;
     } else {
@@ -112,6 +124,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     parsed.error =
         "--record and --replay are for the window (a recording replays headless with "
         "--script)";
+  }
+  if (parsed.error.empty() && options.headless &&
+      (options.fullscreen || options.volumePercent || options.muted)) {
+    parsed.error = "--fullscreen, --window, --volume and --mute are for the window";
   }
   if (parsed.error.empty() && !options.recordFile.empty() && !options.replayFile.empty()) {
     parsed.error = "--record and --replay cannot go together";
@@ -140,7 +156,14 @@ std::string helpText() {
          "                        then one smooth scale to 4:3), integer (whole multiples only,\n"
          "                        black borders), smooth (one smooth scale); --headless ignores "
          "it\n"
+         "  --fullscreen          the window fills the screen (--window: it does not)\n"
+         "  --volume PERCENT      the sound's volume, 0 to 100\n"
+         "  --mute                no sound\n"
          "  --help                this text\n"
+         "\n"
+         "The window's settings are kept in $XDG_CONFIG_HOME/kopflos/settings.ini (else\n"
+         "~/.config/kopflos/settings.ini) as the player changes them in the window; --fullscreen,\n"
+         "--window, --scale, --volume and --mute set them for one run and are not saved.\n"
          "\n"
          "Script words: a key (a character, or <up> <down> <left> <right> <esc> <space> <enter>),\n"
          "wait:SECONDS, hold:KEY:SECONDS, shot:NAME; '#' starts a comment. A recording adds\n"

@@ -24,7 +24,12 @@ struct Options {
   bool cardPresent = true;
   int cardPort = 0x220;
   int cardDma = 1;
-  host::sdl::Scaling scaling = host::sdl::Scaling::sharp;  // the window's; headless ignores it
+  // The window's choices for this run alone, over the settings file's; none where the command
+  // line says nothing. Headless ignores the scaling and refuses the others.
+  std::optional<host::sdl::Scaling> scaling;
+  std::optional<bool> fullscreen;
+  std::optional<int> volumePercent;
+  bool muted = false;
 };
 
 // The result of reading the command line: the options, or the one line that says what is wrong.

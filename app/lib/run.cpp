@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/lib/run_on_host.h"
+#include "app/lib/window_settings.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
 #include "host/time_of_day.h"
@@ -63,8 +64,10 @@ MadeHost makeWindowHost(const Options& options) {
   session.replayPath = options.replayFile;
   session.transcriptPath = options.transcriptFile;
   session.timeOfDaySeconds = windowTimeOfDay(options);
+  setPlayerSettings(session, options);
+  // The display scales as the player's settings say, so the two never disagree.
   auto window = std::make_unique<host::SdlHost>(
-      "Kopflos", host::sdl::DisplaySettings{.scaling = options.scaling}, session);
+      "Kopflos", host::sdl::DisplaySettings{.scaling = session.player.scaling}, session);
   MadeHost made;
   made.finish = [window = window.get()] { window->finish(); };
   // A replay starts at the recorded time of day unless the command line sets one.

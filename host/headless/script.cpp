@@ -34,27 +34,10 @@ constexpr std::array namedKeys = {
     NamedKey{"<enter>", keyEnter},
 };
 
-// The word as it can be shown in a message: bytes that do not print are written as \xNN.
-std::string printable(std::string_view word) {
-  std::string shown;
-  for (const char c : word) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += c;
-    } else {
-      constexpr char hex[] = "0123456789abcdef";
-      shown += "\\x";
-      shown += hex[byte >> 4];
-      shown += hex[byte & 0xF];
-    }
-  }
-  return shown;
-}
-
 [[noreturn]] void badWord(std::string_view scriptName, int line, std::string_view what,
                           std::string_view word) {
   throw Stop{2, std::string(scriptName) + " line " + std::to_string(line) + ": " +
-                    std::string(what) + " '" + printable(word) + "'"};
+                    std::string(what) + " '" + printableWord(word) + "'"};
 }
 
 // A whole decimal number; strtod, as not every C++ library reads a double with from_chars.
@@ -140,6 +123,22 @@ std::optional<std::pair<std::string, int>> readRawWord(ScriptReader& input, int&
 }
 
 }  // namespace
+
+std::string printableWord(std::string_view word) {
+  std::string shown;
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown += c;
+    } else {
+      constexpr char hex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += hex[byte >> 4];
+      shown += hex[byte & 0xF];
+    }
+  }
+  return shown;
+}
 
 std::optional<uint16_t> scriptKeyWord(std::string_view key) {
   if (key.size() == 1) return biosWordForCharacter(key[0]);

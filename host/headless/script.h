@@ -62,6 +62,9 @@ std::string scriptKeyName(uint16_t biosWord);
 // throws Stop{2, ...}.
 ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scriptName = "script");
 
+// The word as a message can show it: bytes that do not print are written as \xNN.
+std::string printableWord(std::string_view word);
+
 // The BIOS word of a key as a script names it: one character or a bracketed name like <esc>.
 std::optional<uint16_t> scriptKeyWord(std::string_view key);
 

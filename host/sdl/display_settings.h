@@ -20,5 +20,7 @@ struct DisplaySettings {
 
 // The scaling called `name` on the command line ("sharp", "integer", "smooth"), or none.
 std::optional<Scaling> scalingNamed(std::string_view name);
+// The name of `scaling` on the command line and in the settings file.
+std::string_view scalingName(Scaling scaling);
 
 }  // namespace host::sdl

@@ -23,17 +23,37 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(options.cardPort, 0x240);
   EXPECT_EQ(options.cardDma, 5);
   EXPECT_FALSE(parseOptions({"--no-card"}).options.cardPresent);
-  EXPECT_EQ(options.scaling, host::sdl::Scaling::sharp);
+  EXPECT_TRUE(parseOptions({"--help"}).options.help);
+}
+
+TEST(Options, WindowChoicesAreNoneUnlessGiven) {
+  const Options none = parseOptions({}).options;
+  EXPECT_EQ(none.scaling, std::nullopt);
+  EXPECT_EQ(none.fullscreen, std::nullopt);
+  EXPECT_EQ(none.volumePercent, std::nullopt);
+  EXPECT_FALSE(none.muted);
   EXPECT_EQ(parseOptions({"--scale", "integer"}).options.scaling, host::sdl::Scaling::integer);
   EXPECT_EQ(parseOptions({"--scale", "smooth"}).options.scaling, host::sdl::Scaling::smooth);
   EXPECT_EQ(parseOptions({"--scale", "sharp"}).options.scaling, host::sdl::Scaling::sharp);
-  EXPECT_TRUE(parseOptions({"--help"}).options.help);
+  EXPECT_EQ(parseOptions({"--fullscreen"}).options.fullscreen, true);
+  EXPECT_EQ(parseOptions({"--window"}).options.fullscreen, false);
+  // The last of the two counts, as with --card and --no-card.
+  EXPECT_EQ(parseOptions({"--fullscreen", "--window"}).options.fullscreen, false);
+  EXPECT_EQ(parseOptions({"--window", "--fullscreen"}).options.fullscreen, true);
+  EXPECT_EQ(parseOptions({"--volume", "0"}).options.volumePercent, 0);
+  EXPECT_EQ(parseOptions({"--volume", "100"}).options.volumePercent, 100);
+  EXPECT_EQ(parseOptions({"--volume", "07"}).options.volumePercent, 7);
+  EXPECT_TRUE(parseOptions({"--mute"}).options.muted);
+  // The scaling is the one window choice a headless run takes and ignores.
+  EXPECT_EQ(parseOptions({"--headless", "--scale", "smooth"}).error, "");
 }
 
 TEST(Options, MistakesGiveOneLine) {
   const std::string cardError =
       "--card wants PORT,DMA (a hexadecimal port 100-FF0 off the VGA's 3C0-3DF, a channel 0-7), "
       "not ";
+  const std::string volumeError = "--volume wants a whole number from 0 to 100, not ";
+  const std::string windowOnly = "--fullscreen, --window, --volume and --mute are for the window";
   const struct {
     std::vector<std::string> arguments;
     std::string error;
@@ -62,6 +82,19 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--scale", "Sharp"}, "--scale wants sharp, integer or smooth, not 'Sharp'"},
       {{"--scale"}, "option --scale needs a value"},
       {{"--script", "s.txt"}, "--script, --shots, --audio and --ports need --headless"},
+      {{"--volume", "101"}, volumeError + "'101'"},
+      {{"--volume", "-1"}, volumeError + "'-1'"},
+      {{"--volume", "+5"}, volumeError + "'+5'"},
+      {{"--volume", "50%"}, volumeError + "'50%'"},
+      {{"--volume", "2.5"}, volumeError + "'2.5'"},
+      {{"--volume", " 5"}, volumeError + "' 5'"},
+      {{"--volume", "99999999999"}, volumeError + "'99999999999'"},
+      {{"--volume", ""}, "option --volume has an empty value"},
+      {{"--volume"}, "option --volume needs a value"},
+      {{"--headless", "--fullscreen"}, windowOnly},
+      {{"--headless", "--window"}, windowOnly},
+      {{"--headless", "--volume", "50"}, windowOnly},
+      {{"--mute", "--headless"}, windowOnly},
       {{"--record", ""}, "option --record has an empty value"},
       {{"--headless", "--record", "r.txt"},
        "--record and --replay are for the window (a recording replays headless with --script)"},
@@ -74,9 +107,9 @@ TEST(Options, MistakesGiveOneLine) {
 
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = helpText();
-  for (const char* option :
-       {"--headless", "--script", "--shots", "--transcript", "--audio", "--ports", "--clock",
-        "--data", "--card", "--no-card", "--scale", "--help"}) {
+  for (const char* option : {"--headless", "--script", "--shots", "--transcript", "--audio",
+                             "--ports", "--clock", "--data", "--card", "--no-card", "--scale",
+                             "--fullscreen", "--window", "--volume", "--mute", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -1,0 +1,62 @@
+// The window's settings for a run: read, put under the command line, and kept as changed.
+#include "app/lib/window_settings.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "host/sdl/settings_file.h"
+
+namespace {
+
+using host::sdl::PlayerSettings;
+
+void warn(const std::string& line) {
+  std::fprintf(stderr, "kopflos: %s\n", line.c_str());
+}
+
+}  // namespace
+
+PlayerSettings withCommandLine(PlayerSettings settings, const Options& options) {
+  if (options.fullscreen) settings.fullscreen = *options.fullscreen;
+  if (options.scaling) settings.scaling = *options.scaling;
+  if (options.volumePercent) settings.volumePercent = *options.volumePercent;
+  if (options.muted) settings.muted = true;
+  return settings;
+}
+
+std::function<void(const PlayerSettings&)> settingsKeeper(std::optional<std::filesystem::path> path,
+                                                          PlayerSettings saved,
+                                                          PlayerSettings started) {
+  // A choice on the command line is for its run: the file keeps the player's own value of each
+  // setting until the player changes that very setting in the window. So a --mute run saves no
+  // mute, and a volume turned up in it saves the volume but still no mute; muting or unmuting
+  // in the window is saved, as the player then chose it.
+  struct Kept {
+    std::optional<std::filesystem::path> path;
+    PlayerSettings saved;
+    PlayerSettings shown;  // what the window had before the player's latest change
+  };
+  auto kept = std::make_shared<Kept>(Kept{std::move(path), std::move(saved), std::move(started)});
+  return [kept](const PlayerSettings& changed) {
+    const PlayerSettings toSave = host::sdl::withChanges(kept->saved, kept->shown, changed);
+    kept->shown = changed;
+    if (host::sdl::settingsText(toSave) == host::sdl::settingsText(kept->saved)) return;
+    kept->saved = toSave;
+    if (!kept->path) {
+      warn("the settings cannot be kept: neither XDG_CONFIG_HOME nor a home directory is known");
+    } else if (const auto failure = host::sdl::writeSettingsFile(*kept->path, toSave)) {
+      warn(*failure);
+    }
+  };
+}
+
+void setPlayerSettings(host::SessionSettings& session, const Options& options) {
+  const std::optional<std::filesystem::path> path = host::sdl::settingsFilePath();
+  host::sdl::LoadedSettings loaded;
+  if (path) loaded = host::sdl::readSettingsFile(*path);
+  for (const std::string& warning : loaded.warnings) warn(warning);
+  session.player = withCommandLine(loaded.settings, options);
+  session.playerSettingsChanged = settingsKeeper(path, loaded.settings, session.player);
+}
