@@ -17,5 +17,9 @@ int main(int argc, char** argv) {
     std::fputs(helpText().c_str(), stdout);
     return 0;
   }
+  if (parsed.options.version) {
+    std::fputs(versionText().c_str(), stdout);
+    return 0;
+  }
   return runKopflos(parsed.options);
 }

@@ -11,6 +11,7 @@ foreach(file generated/vga_font.cpp ${KOPFLOS_DATA_FILES})
   endif()
 endforeach()
 
+add_compile_definitions(KOPFLOS_VERSION="${PROJECT_VERSION}")
 # Exceptions end runs (a script that ran out, the program's own end); their catching is on.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -57,8 +58,13 @@ endforeach()
 # createKopflos().
 add_executable(kopflos_web_program app/web/web_main.cpp)
 target_link_libraries(kopflos_web_program PRIVATE kopflos_app)
+set(embedded_paths "")
+foreach(file ${KOPFLOS_DATA_FILES})
+  list(APPEND embedded_paths ${KOPFLOS_NATIVE_BUILD}/${file})
+endforeach()
+# A data file made anew is embedded anew.
 set_target_properties(kopflos_web_program PROPERTIES OUTPUT_NAME kopflos SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} LINK_DEPENDS "${embedded_paths}")
 target_link_options(kopflos_web_program PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE -sEXPORT_NAME=createKopflos -sSINGLE_FILE -sINVOKE_RUN=0 -sEXIT_RUNTIME=0

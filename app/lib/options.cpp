@@ -49,6 +49,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     std::string text;
     if (word == "--help" || word == "-h") {
       options.help = true;
+    } else if (word == "--version") {
+      options.version = true;
     } else if (word == "--headless") {
       options.headless = true;
     } else if (word == "--script") {
@@ -159,6 +161,7 @@ std::string helpText() {
          "  --fullscreen          the window fills the screen (--window: it does not)\n"
          "  --volume PERCENT      the sound's volume, 0 to 100\n"
          "  --mute                no sound\n"
+         "  --version             the version of Kopflos\n"
          "  --help                this text\n"
          "\n"
          "The window's settings are kept in $XDG_CONFIG_HOME/kopflos/settings.ini (else\n"
@@ -172,4 +175,8 @@ std::string helpText() {
          "Exit status: the program's own (0), 1 after a runtime error or when a file cannot be\n"
          "written, 2 for bad options or a bad script, 3 when the script ran out while the program\n"
          "waited for input, 128 plus the signal's number after SIGINT, SIGTERM or SIGHUP.\n";
+}
+
+std::string versionText() {
+  return std::string("kopflos ") + KOPFLOS_VERSION + "\n";
 }

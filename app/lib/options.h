@@ -11,6 +11,7 @@
 // Everything the command line can set.
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::string script;  // key script file, or "-" for standard input
   std::string shotsDir;
@@ -42,3 +43,5 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 // The text `kopflos --help` prints.
 std::string helpText();
+// The line `kopflos --version` prints.
+std::string versionText();

@@ -24,6 +24,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(options.cardDma, 5);
   EXPECT_FALSE(parseOptions({"--no-card"}).options.cardPresent);
   EXPECT_TRUE(parseOptions({"--help"}).options.help);
+  EXPECT_TRUE(parseOptions({"--version"}).options.version);
+  EXPECT_EQ(versionText(), "kopflos " KOPFLOS_VERSION "\n");
 }
 
 TEST(Options, WindowChoicesAreNoneUnlessGiven) {
@@ -107,9 +109,10 @@ TEST(Options, MistakesGiveOneLine) {
 
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = helpText();
-  for (const char* option : {"--headless", "--script", "--shots", "--transcript", "--audio",
-                             "--ports", "--clock", "--data", "--card", "--no-card", "--scale",
-                             "--fullscreen", "--window", "--volume", "--mute", "--help"}) {
+  for (const char* option :
+       {"--headless", "--script", "--shots", "--transcript", "--audio", "--ports", "--clock",
+        "--data", "--card", "--no-card", "--scale", "--fullscreen", "--window", "--volume",
+        "--mute", "--version", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
