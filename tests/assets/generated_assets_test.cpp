@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "format_readers.h"
+#include "sound_measures.h"
 
 namespace assettest {
 namespace {
@@ -150,6 +151,17 @@ TEST_F(GeneratedAssets, SoundsAreLoudWithoutClippingAndEndInSilence) {
       EXPECT_NEAR(wav.samples[i], 128, 3);
     }
   }
+}
+
+TEST_F(GeneratedAssets, TheShotIsABangThatSmallSpeakersPlayOverALowBody) {
+  const WavContents wav = readWav(asset("schuss.wav"));
+  const Spectrum spectrum = spectrumOf(centredSamples(wav), wav.rateHz);
+  // Measured 83 % from 300 Hz and 68 % from 300 Hz to 3 kHz; a shot that was mostly thump had 13 %
+  // and 9 %, and a laptop's speaker played it as a dull knock.
+  EXPECT_GT(spectrum.shareBetween(300, wav.rateHz), 0.7);
+  EXPECT_GT(spectrum.shareBetween(300, 3000), 0.55);
+  // The thump under it stays (measured 14 % below 200 Hz).
+  EXPECT_GT(spectrum.shareBetween(0, 200), 0.05);
 }
 
 TEST_F(GeneratedAssets, GeneratorWritesTheSameBytesEveryRun) {
