@@ -164,6 +164,18 @@ TEST_F(GeneratedAssets, TheShotIsABangThatSmallSpeakersPlayOverALowBody) {
   EXPECT_GT(spectrum.shareBetween(0, 200), 0.05);
 }
 
+TEST_F(GeneratedAssets, TheBleatsMIsShortAndSofterThanItsQuaveringVowel) {
+  const WavContents wav = readWav(asset("dat3.wav"));
+  const BleatParts bleat = splitBleat(centredSamples(wav), wav.rateHz);
+  // Measured: an "m" of 50 ms at -5.3 dB against a vowel of 740 ms whose loudness shakes by 9.2 dB;
+  // before, an "m" of 90 ms at +6.5 dB made a hum with a vowel after it, shaking by 4.7 dB.
+  EXPECT_GE(bleat.nasalEndS, 0.02) << "no m";
+  EXPECT_LE(bleat.nasalEndS, 0.07);
+  EXPECT_LT(bleat.nasalEndS, (bleat.vowelEndS - bleat.nasalEndS) / 4);
+  EXPECT_LT(decibels(bleat.nasalRms / bleat.vowelRms), -3);
+  EXPECT_GT(bleat.quaverDepthDb, 7);
+}
+
 TEST_F(GeneratedAssets, GeneratorWritesTheSameBytesEveryRun) {
   ASSERT_EQ(runGenerator(quoted(scratch / "second"), scratch / "second.err"), 0);
   for (const std::string& name : assetNames) {

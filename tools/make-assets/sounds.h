@@ -15,7 +15,7 @@ PcmSound makeGunshot();
 // "dat2.wav": a hit person's falling cry, a voiced "aaargh", 11025 Hz mono.
 PcmSound makeCry();
 
-// "dat3.wav": a sheep's quavering "mäh", 8000 Hz mono.
+// "dat3.wav": a sheep's deeply quavering "mäh", its "m" short and soft, 8000 Hz mono.
 PcmSound makeBleat();
 
 }  // namespace assetgen
