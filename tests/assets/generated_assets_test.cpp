@@ -1,15 +1,14 @@
 // Tests of the asset generator: it runs the real generator and checks what it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "format_readers.h"
+#include "generator_run.h"
 #include "sound_measures.h"
 
 namespace assettest {
@@ -19,24 +18,6 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> assetNames = {"dat1.pcx",   "chooser.pcx", "Song.wav",
                                              "schuss.wav", "dat2.wav",    "dat3.wav"};
-
-fs::path makeTemporaryDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "kopflos-assets-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
-// The generator's exit status (-1 if it did not exit normally); its messages go to `errorFile`.
-int runGenerator(const std::string& arguments, const fs::path& errorFile) {
-  const std::string command =
-      std::string("'") + KOPFLOS_MAKE_ASSETS + "' " + arguments + " 2>'" + errorFile.string() + "'";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
 
 // Runs the generator once for the whole suite and keeps its output.
 class GeneratedAssets : public ::testing::Test {

@@ -36,8 +36,9 @@ struct BleatParts {
   double nasalEndS = 0;
   // When the vowel has faded by 20 dB.
   double vowelEndS = 0;
-  // The root mean square of the "m" and of the vowel.
+  // The root mean square of the "m".
   double nasalRms = 0;
+  // The root mean square of the vowel.
   double vowelRms = 0;
   // How far the vowel's loudness shakes: the median, over windows of 150 ms (one quaver and a
   // little), of the loudest frame against the quietest, in decibels.
