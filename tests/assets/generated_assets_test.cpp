@@ -170,6 +170,8 @@ TEST_F(GeneratedAssets, GeneratorRefusesBadArgumentsWithAMessage) {
   EXPECT_EQ(runGenerator("", errors), 2);
   EXPECT_NE(readWholeFile(errors).size(), 0u);
   EXPECT_EQ(runGenerator("one two", errors), 2);
+  EXPECT_EQ(runGenerator("--icons one", errors), 2);
+  EXPECT_EQ(runGenerator("--icons one two three", errors), 2);
 
   // A directory that cannot exist: its parent is a regular file.
   const fs::path blocked = scratch / "first" / "dat1.pcx" / "inside";
