@@ -1,4 +1,4 @@
-// Tests of the game's icons as the generator writes them.
+// Tests of the game's icons as the generator writes them, and of the window icon compiled in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "format_readers.h"
 #include "generator_run.h"
+#include "host/sdl/window_icon.h"
 
 namespace assettest {
 namespace {
@@ -104,6 +105,12 @@ TEST_F(GeneratedIcons, ScalableIconIsAnSvgInTheSameColours) {
     EXPECT_NE(svg.find(colour), std::string::npos) << colour;
   }
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+TEST_F(GeneratedIcons, WindowIconCompiledInIsThe64PixelIcon) {
+  const PngContents png = icon(64);
+  ASSERT_EQ(host::sdl::windowIconSidePx, 64);
+  EXPECT_TRUE(std::equal(png.rgba.begin(), png.rgba.end(), host::sdl::windowIconRgba));
 }
 
 }  // namespace
