@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "host/sdl/renderer_choice.h"
+#include "host/sdl/window_icon.h"
 
 namespace host::sdl {
 namespace {
@@ -59,6 +60,7 @@ void SdlDisplay::openWindow(const std::string& title) {
                                  size.width, size.height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throwSdlError("cannot open a window");
+  setWindowIcon(window_.get());
   SDL_SetWindowMinimumSize(window_.get(), minWindowWidth, minWindowHeight);
   // The frame round the window is known once it exists, if the window system says at all.
   int top = 0;

@@ -1,6 +1,9 @@
-// PCX and WAV readers for the asset tests.
+// PCX, WAV and PNG readers for the asset tests.
 #include "format_readers.h"
 
+#include <png.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -20,6 +23,11 @@ uint32_t doubleWord(const std::vector<uint8_t>& file, size_t offset) {
 std::string tag(const std::vector<uint8_t>& file, size_t offset) {
   return std::string(file.begin() + static_cast<std::ptrdiff_t>(offset),
                      file.begin() + static_cast<std::ptrdiff_t>(offset + 4));
+}
+
+uint32_t bigEndian(const std::vector<uint8_t>& file, size_t offset) {
+  return static_cast<uint32_t>(file[offset]) << 24 | static_cast<uint32_t>(file[offset + 1]) << 16 |
+         static_cast<uint32_t>(file[offset + 2]) << 8 | file[offset + 3];
 }
 
 }  // namespace
@@ -98,6 +106,33 @@ WavContents readWav(const std::vector<uint8_t>& file) {
   wav.dataLength = doubleWord(file, 40);
   wav.samples.assign(file.begin() + 44, file.end());
   return wav;
+}
+
+PngContents readPng(const std::vector<uint8_t>& file) {
+  static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  // The signature, then the IHDR chunk: length, tag, width, height, depth, colour type.
+  if (file.size() < 33 || !std::equal(signature, signature + 8, file.begin()) ||
+      tag(file, 12) != "IHDR") {
+    throw std::runtime_error("not a PNG file");
+  }
+  PngContents png;
+  png.width = bigEndian(file, 16);
+  png.height = bigEndian(file, 20);
+  png.bitDepth = file[24];
+  png.colourType = file[25];
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+    throw std::runtime_error(std::string("PNG unreadable: ") + image.message);
+  }
+  image.format = PNG_FORMAT_RGBA;
+  png.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, png.rgba.data(), 0, nullptr)) {
+    const std::string reason = image.message;
+    png_image_free(&image);
+    throw std::runtime_error("PNG pixels unreadable: " + reason);
+  }
+  return png;
 }
 
 }  // namespace assettest

@@ -1,5 +1,5 @@
-// Readers for PCX pictures and WAV sounds, written for the tests from the file formats alone,
-// apart from the generator's writers, so that a shared mistake cannot hide.
+// Readers for PCX pictures, WAV sounds and PNG icons, written for the tests from the file formats
+// alone, apart from the generator's writers, so that a shared mistake cannot hide.
 #pragma once
 
 #include <array>
@@ -62,5 +62,20 @@ struct WavContents {
 // Reads the fixed 44-byte header and the samples; throws std::runtime_error if the file is
 // shorter than its header.
 WavContents readWav(const std::vector<uint8_t>& file);
+
+// What a PNG file holds: its header as stored and its pixels as 8-bit RGBA.
+struct PngContents {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int bitDepth = 0;
+  // 6 is RGBA, 2 RGB, 3 palette.
+  int colourType = 0;
+  // width * height pixels as red, green, blue, alpha bytes, row by row.
+  std::vector<uint8_t> rgba;
+};
+
+// Reads the header from the IHDR chunk itself and the pixels through libpng; throws
+// std::runtime_error if the file is not a PNG.
+PngContents readPng(const std::vector<uint8_t>& file);
 
 }  // namespace assettest

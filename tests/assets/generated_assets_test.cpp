@@ -1,15 +1,15 @@
 // Tests of the asset generator: it runs the real generator and checks what it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "format_readers.h"
+#include "generator_run.h"
+#include "sound_measures.h"
 
 namespace assettest {
 namespace {
@@ -18,24 +18,6 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> assetNames = {"dat1.pcx",   "chooser.pcx", "Song.wav",
                                              "schuss.wav", "dat2.wav",    "dat3.wav"};
-
-fs::path makeTemporaryDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "kopflos-assets-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
-// The generator's exit status (-1 if it did not exit normally); its messages go to `errorFile`.
-int runGenerator(const std::string& arguments, const fs::path& errorFile) {
-  const std::string command =
-      std::string("'") + KOPFLOS_MAKE_ASSETS + "' " + arguments + " 2>'" + errorFile.string() + "'";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
 
 // Runs the generator once for the whole suite and keeps its output.
 class GeneratedAssets : public ::testing::Test {
@@ -152,6 +134,29 @@ TEST_F(GeneratedAssets, SoundsAreLoudWithoutClippingAndEndInSilence) {
   }
 }
 
+TEST_F(GeneratedAssets, TheShotIsABangThatSmallSpeakersPlayOverALowBody) {
+  const WavContents wav = readWav(asset("schuss.wav"));
+  const Spectrum spectrum = spectrumOf(centredSamples(wav), wav.rateHz);
+  // Measured 83 % from 300 Hz and 68 % from 300 Hz to 3 kHz; a shot that was mostly thump had 13 %
+  // and 9 %, and a laptop's speaker played it as a dull knock.
+  EXPECT_GT(spectrum.shareBetween(300, wav.rateHz), 0.7);
+  EXPECT_GT(spectrum.shareBetween(300, 3000), 0.55);
+  // The thump under it stays (measured 14 % below 200 Hz).
+  EXPECT_GT(spectrum.shareBetween(0, 200), 0.05);
+}
+
+TEST_F(GeneratedAssets, TheBleatsMIsShortAndSofterThanItsQuaveringVowel) {
+  const WavContents wav = readWav(asset("dat3.wav"));
+  const BleatParts bleat = splitBleat(centredSamples(wav), wav.rateHz);
+  // Measured: an "m" of 50 ms at -5.3 dB against a vowel of 740 ms whose loudness shakes by 9.2 dB;
+  // before, an "m" of 90 ms at +6.5 dB made a hum with a vowel after it, shaking by 4.7 dB.
+  EXPECT_GE(bleat.nasalEndS, 0.02) << "no m";
+  EXPECT_LE(bleat.nasalEndS, 0.07);
+  EXPECT_LT(bleat.nasalEndS, (bleat.vowelEndS - bleat.nasalEndS) / 4);
+  EXPECT_LT(decibels(bleat.nasalRms / bleat.vowelRms), -3);
+  EXPECT_GT(bleat.quaverDepthDb, 7);
+}
+
 TEST_F(GeneratedAssets, GeneratorWritesTheSameBytesEveryRun) {
   ASSERT_EQ(runGenerator(quoted(scratch / "second"), scratch / "second.err"), 0);
   for (const std::string& name : assetNames) {
@@ -165,6 +170,8 @@ TEST_F(GeneratedAssets, GeneratorRefusesBadArgumentsWithAMessage) {
   EXPECT_EQ(runGenerator("", errors), 2);
   EXPECT_NE(readWholeFile(errors).size(), 0u);
   EXPECT_EQ(runGenerator("one two", errors), 2);
+  EXPECT_EQ(runGenerator("--icons one", errors), 2);
+  EXPECT_EQ(runGenerator("--icons one two three", errors), 2);
 
   // A directory that cannot exist: its parent is a regular file.
   const fs::path blocked = scratch / "first" / "dat1.pcx" / "inside";

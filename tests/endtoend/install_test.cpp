@@ -1,5 +1,5 @@
-// The installed game: executable, data and desktop entry where a desktop user expects them, and
-// a program that runs from any directory.
+// The installed game: executable, data, desktop entry and icons where a desktop user expects
+// them, and a program that runs from any directory.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,6 +20,16 @@ TEST(Install, PutsTheGameWhereADesktopExpectsItAndItRunsFromAnywhere) {
   ASSERT_EQ(std::system(install.c_str()), 0);
   EXPECT_TRUE(fs::exists(prefix / "bin" / "kopflos"));
   EXPECT_TRUE(fs::exists(prefix / "share" / "applications" / "kopflos.desktop"));
+  // The desktop entry names the game's own icon, which the hicolor theme holds at every size.
+  std::ifstream entry(prefix / "share" / "applications" / "kopflos.desktop");
+  const std::string entryText((std::istreambuf_iterator<char>(entry)), {});
+  EXPECT_NE(entryText.find("\nIcon=kopflos\n"), std::string::npos);
+  const fs::path theme = prefix / "share" / "icons" / "hicolor";
+  for (const char* size :
+       {"16x16", "22x22", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
+    EXPECT_TRUE(fs::exists(theme / size / "apps" / "kopflos.png")) << size;
+  }
+  EXPECT_TRUE(fs::exists(theme / "scalable" / "apps" / "kopflos.svg"));
   for (const char* file :
        {"dat1.pcx", "chooser.pcx", "Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
     EXPECT_TRUE(fs::exists(prefix / "share" / "kopflos" / file)) << file;

@@ -1,4 +1,6 @@
-// The gunshot: a sharp crack, a blast of darkening noise, a low thump and an echo off the houses.
+// The gunshot: a sharp crack, a blast in the band small speakers play, a low thump and an echo off
+// the houses.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,8 +18,14 @@ PcmSound makeGunshot() {
   Biquad crackFilter;
   crackFilter.tune(Biquad::Kind::highPass, 1800, 0.7, rateHz);
   Biquad blastFilter;
-  Biquad tailFilter;
-  tailFilter.tune(Biquad::Kind::lowPass, 900, 0.7, rateHz);
+  Biquad bangLow;
+  bangLow.tune(Biquad::Kind::highPass, 300, 0.7, rateHz);
+  Biquad bangHigh;
+  bangHigh.tune(Biquad::Kind::lowPass, 3000, 0.7, rateHz);
+  Biquad tailLow;
+  tailLow.tune(Biquad::Kind::highPass, 250, 0.7, rateHz);
+  Biquad tailHigh;
+  tailHigh.tune(Biquad::Kind::lowPass, 1200, 0.7, rateHz);
   double thumpPhase = 0;
 
   std::vector<double> dry(static_cast<size_t>(frames));
@@ -30,13 +38,15 @@ PcmSound makeGunshot() {
     blastFilter.tune(Biquad::Kind::lowPass, 500 + 6500 * std::exp(-t / 0.018), 0.9, rateHz);
     const double attack = std::min(1.0, t / 0.0004);
     const double blast = blastFilter.process(noise) * attack * std::exp(-t / 0.05);
-    // The thump: a sine sweeping down from 160 Hz to 45 Hz, felt more than heard.
+    // The bang: the loudest part, noise from 300 Hz to 3 kHz, which a laptop's speaker still plays.
+    const double bang = bangHigh.process(bangLow.process(noise)) * attack * std::exp(-t / 0.06);
+    // The thump: a sine sweeping down from 160 Hz to 45 Hz, a body under the bang, not its bulk.
     const double thumpHz = 45 + 115 * std::exp(-t / 0.025);
     thumpPhase += 2 * std::numbers::pi * thumpHz / rateHz;
-    const double thump = std::sin(thumpPhase) * std::min(1.0, t / 0.001) * std::exp(-t / 0.07);
-    // A dull rumble that lingers under the echoes.
-    const double tail = tailFilter.process(noise) * 0.5 * std::exp(-t / 0.16);
-    dry[static_cast<size_t>(i)] = crack + 0.9 * blast + 0.95 * thump + tail;
+    const double thump = std::sin(thumpPhase) * std::min(1.0, t / 0.001) * std::exp(-t / 0.05);
+    // A rumble that lingers under the echoes, above the thump so that it is still heard.
+    const double tail = tailHigh.process(tailLow.process(noise)) * 0.6 * std::exp(-t / 0.16);
+    dry[static_cast<size_t>(i)] = crack + 0.9 * blast + 1.8 * bang + 0.45 * thump + tail;
   }
 
   // The shot comes back from the house fronts across the street, duller each time.
