@@ -23,16 +23,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where the game's data is found without --data, and whether it is the installed copy.
+struct DataDir {
+  fs::path path;
+  bool installed = false;
+};
+
 // The game's data: beside the executable in a build, in share/kopflos when installed.
-fs::path defaultDataDir() {
+DataDir defaultDataDir() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (error) return fs::current_path(error);
+  if (error) return {fs::current_path(error)};
   const fs::path beside = executable.parent_path();
-  if (fs::exists(beside / "Song.wav", error)) return beside;
+  if (fs::exists(beside / "Song.wav", error)) return {beside};
   const fs::path installed = beside.parent_path() / "share" / "kopflos";
-  if (fs::is_directory(installed, error)) return installed;
-  return beside;
+  if (fs::is_directory(installed, error)) return {installed, true};
+  return {beside};
 }
 
 double localTimeOfDaySeconds() {
@@ -83,7 +89,15 @@ MadeHost makeWindowHost(const Options& options) {
 int runKopflos(const Options& options) {
   machine::MachineConfig config;
   config.environment = hostEnvironment();
-  config.currentDirectory = options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir);
+  if (options.dataDir.empty()) {
+    const DataDir data = defaultDataDir();
+    config.currentDirectory = data.path;
+    // The installed data is the package's: the game reads it and makes nothing there, even as
+    // root, where a data directory of the player's own keeps the game's rules for files.
+    config.driveReadOnly = data.installed;
+  } else {
+    config.currentDirectory = options.dataDir;
+  }
   config.card = {options.cardPresent, static_cast<uint16_t>(options.cardPort), options.cardDma};
   return runOnMadeHost(
       [&options] { return options.headless ? makeHeadlessHost(options) : makeWindowHost(options); },

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,28 @@ TEST(Install, PutsTheGameWhereADesktopExpectsItAndItRunsFromAnywhere) {
   EXPECT_NE(text.find("Nochmal spielen (j/n)?"), std::string::npos);
   // Nothing was created beside the installed data (every file it opened was there).
   EXPECT_EQ(std::distance(fs::directory_iterator(prefix / "share" / "kopflos"), {}), 6);
+
+  // A data file missing from the installed data is met as the game meets it in a directory of
+  // the player's own, where the file rules make it anew, empty; but the installed data gets none.
+  const fs::path own = prefix / "own";
+  fs::copy(prefix / "share" / "kopflos", own);
+  fs::remove(own / "schuss.wav");
+  fs::remove(prefix / "share" / "kopflos" / "schuss.wav");
+  std::ofstream(elsewhere / "shoot.txt") << "1 <space> <esc> x y n";
+  auto runShooting = [&](const std::string& extra, const std::string& transcriptName) {
+    const std::string command =
+        "cd '" + elsewhere.string() + "' && '" + (prefix / "bin" / "kopflos").string() +
+        "' --headless --script shoot.txt --transcript " + transcriptName + extra + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream file(elsewhere / transcriptName);
+    return std::pair(status, std::string((std::istreambuf_iterator<char>(file)), {}));
+  };
+  const auto installed = runShooting("", "installed.txt");
+  const auto players = runShooting(" --data '" + own.string() + "'", "own.txt");
+  EXPECT_EQ(installed, players);
+  EXPECT_FALSE(fs::exists(prefix / "share" / "kopflos" / "schuss.wav"));
+  EXPECT_TRUE(fs::exists(own / "schuss.wav"));
+  EXPECT_EQ(fs::file_size(own / "schuss.wav"), 0u);
   fs::remove_all(prefix);
 }
 
