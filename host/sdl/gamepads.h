@@ -18,10 +18,10 @@
 
 namespace host::sdl {
 
-// How far (of 32767) the left stick must lean one way to press the cursor key that way, and how
-// far back it must come to let go; in between the key stays as it was, so a stick resting near
-// the edge does not chatter.
+// How far (of 32767) the left stick must lean one way to press the cursor key that way.
 inline constexpr int stickPressAt = 16384;
+// How far back it must come to let go; in between the key stays as it was, so a stick resting
+// near the press point does not chatter.
 inline constexpr int stickReleaseBelow = 9830;
 
 // Which way one axis of the stick presses its keys.

@@ -46,8 +46,9 @@ class SdlDisplay {
   // The name of the SDL renderer drawing the window ("software", "opengl", ...).
   std::string rendererName() const;
 
-  // The last frame's width and height in pixels (0 before the first).
+  // The last frame's width in pixels, 0 before the first.
   int frameWidth() const { return frameWidth_; }
+  // The last frame's height in pixels, 0 before the first.
   int frameHeight() const { return frameHeight_; }
   // The last frame's colour numbers, row by row.
   const std::vector<uint8_t>& framePixels() const { return pixels_; }

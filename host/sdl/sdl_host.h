@@ -170,28 +170,29 @@ class SdlHost : public Host {
   std::unordered_map<int, uint16_t> heldKeys_;  // scancode -> word of the keys held down
   std::unordered_set<int> swallowedScancodes_;  // keys held as part of a host key
 
-  sdl::PlayerSettings player_;
-  std::function<void(const sdl::PlayerSettings&)> playerSettingsChanged_;
+  sdl::PlayerSettings player_;  // the player's settings as they are now
+  std::function<void(const sdl::PlayerSettings&)> playerSettingsChanged_;  // told of changes
   std::unique_ptr<sdl::Gamepads> gamepads_;
-  // A pad plugged in is read when the host wakes anyway and this long has passed since the last
-  // time, and wakes the host for it only after the longer time: waking costs more than reading.
+  // A pad plugged in is read when the host wakes anyway once this long has passed since the last
+  // reading: waking costs more than reading.
   static constexpr double padReadAfterSeconds = 0.010;
+  // The host wakes to read a pad plugged in once this long has passed.
   static constexpr double padReadWithinSeconds = 0.025;
   static constexpr double padLookIntervalSeconds = 1.0;  // for a pad plugged in, without one
   double padReadSeconds_ = -1;                           // real time the pads were last read
   sdl::WindowTitle title_;
-  std::string shownTitle_;
+  std::string shownTitle_;                            // the title the window shows
   std::optional<double> titleChangesAtSeconds_;       // real time a notice in the title ends
   static constexpr double resizeSettleSeconds = 0.5;  // a resize is over after this long still
-  std::optional<double> resizeSettlesAtSeconds_;
-  int windowWidth_ = 0;  // the windowed size the player's settings know
-  int windowHeight_ = 0;
-  std::optional<double> pausedAtSeconds_;  // real time the pause began
-  double pausedSeconds_ = 0;               // real time spent paused before it
-  PauseCause pauseCause_ = PauseCause::player;
-  bool holding_ = false;  // the program has ended and its last screen is held
-  int shownMode_ = 0x13;  // the last frame's mode and colour count, for screenshots
-  int shownColourCount_ = 256;
+  std::optional<double> resizeSettlesAtSeconds_;      // real time the resizing counts as over
+  int windowWidth_ = 0;                               // the windowed width the settings know
+  int windowHeight_ = 0;                              // and height
+  std::optional<double> pausedAtSeconds_;             // real time the pause began
+  double pausedSeconds_ = 0;                          // real time spent paused before it
+  PauseCause pauseCause_ = PauseCause::player;        // what made the pause
+  bool holding_ = false;        // the program has ended and its last screen is held
+  int shownMode_ = 0x13;        // the last frame's screen mode, for screenshots
+  int shownColourCount_ = 256;  // and its number of colours
 };
 
 }  // namespace host

@@ -176,9 +176,9 @@ void SdlHost::runDueTimers() {
   if (resizeSettlesAtSeconds_ && nowSeconds >= *resizeSettlesAtSeconds_) settleWindowSize();
   if (nowSeconds - padReadSeconds_ >=
       (gamepads_->anyOpen() ? padReadAfterSeconds : padLookIntervalSeconds)) {
+    // Their events wait in SDL's queue for the host's next look, as the keyboard's do.
     padReadSeconds_ = nowSeconds;
     gamepads_->update();
-    takeQueuedEvents();
   }
 }
 

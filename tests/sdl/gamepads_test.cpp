@@ -178,6 +178,12 @@ TEST_F(GamepadTest, APadUnpluggedReleasesTheKeysItHeldAndAnotherPlaysOn) {
   EXPECT_EQ(keys(), std::vector<Key>{padKey(true, PadControl::b, host::keyEsc)});
 }
 
+TEST_F(GamepadTest, AButtonDismissesTheLastScreenAsAKeyDoes) {
+  start();
+  const sdl_test::Timeline timeline({{100, [this] { button(SDL_CONTROLLER_BUTTON_A, true); }}});
+  host_->holdLastScreen("Ende");
+}
+
 TEST_F(GamepadTest, APressWhilePausedIsNotThePrograms) {
   using host::sdl::PadControl;
   start();
