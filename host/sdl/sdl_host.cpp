@@ -224,10 +224,8 @@ void SdlHost::holdLastScreen(std::string_view message) {
   while (!windowGone()) {
     stopIfSignalled();
     SDL_Event event;
-    const double timerSeconds = nextTimerSeconds() - realSeconds();
-    if (!std::isfinite(timerSeconds)) {
-      if (SDL_WaitEvent(&event) == 0) return;
-    } else if (SDL_WaitEventTimeout(&event, timeoutMsFor(timerSeconds)) == 0) {
+    // The gamepads and the title go on by the clock.
+    if (SDL_WaitEventTimeout(&event, timeoutMsFor(nextTimerSeconds() - realSeconds())) == 0) {
       runDueTimers();
       redrawIfWanted();
       continue;
