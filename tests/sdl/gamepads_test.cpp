@@ -137,6 +137,24 @@ TEST_F(GamepadTest, EachButtonPlaysTheKeyTheSettingsName) {
   EXPECT_EQ(keys(), std::vector<Key>{});
 }
 
+TEST_F(GamepadTest, AKeyNameThatNamesNoKeyLeavesItsButtonWithoutOne) {
+  using host::sdl::PadControl;
+  host::sdl::PlayerSettings player;
+  player.padKeys[static_cast<size_t>(PadControl::x)] = "<nonsense>";
+  player.padKeys[static_cast<size_t>(PadControl::y)] = "";
+  testing::internal::CaptureStderr();
+  start(player);
+  const std::string standardError = testing::internal::GetCapturedStderr();
+  EXPECT_NE(standardError.find("kopflos: the gamepad's X plays no key: '<nonsense>' names none\n"),
+            std::string::npos)
+      << standardError;
+  EXPECT_EQ(standardError.find("gamepad's Y"), std::string::npos) << standardError;
+  button(SDL_CONTROLLER_BUTTON_X, true);
+  button(SDL_CONTROLLER_BUTTON_Y, true);
+  button(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_EQ(keys(), std::vector<Key>{padKey(true, PadControl::a, host::keySpace)});
+}
+
 TEST_F(GamepadTest, TheStickAndTheDpadHoldOneCursorKeyTogether) {
   using host::sdl::PadControl;
   start();
