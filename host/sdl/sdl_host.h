@@ -168,7 +168,7 @@ class SdlHost : public Host {
   bool lossReported_ = false;  // standard error was told of the destroyed window
   bool redrawWanted_ = false;  // the window was exposed or resized since the last redraw
   std::unordered_map<int, uint16_t> heldKeys_;  // scancode -> word of the keys held down
-  std::unordered_set<int> swallowedScancodes_;  // keys held as part of a host key
+  std::unordered_set<int> swallowedScancodes_;  // the keys of host keys held down
 
   sdl::PlayerSettings player_;  // the player's settings as they are now
   std::function<void(const sdl::PlayerSettings&)> playerSettingsChanged_;  // told of changes
