@@ -1,5 +1,6 @@
 // CPU cost of the SDL host while the program waits for a key, in the chooser and in the play
-// loop (run it under xvfb-run or on a desktop): prints the CPU time as a share of one core.
+// loop, without and with a gamepad plugged in (SDL's virtual one); run it under xvfb-run or on a
+// desktop: prints the CPU time as a share of one core.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -94,6 +95,20 @@ int main(int argc, char** argv) {
       setUpPlayScreen();
       playLoop();
     });
+    const int pad = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (pad < 0) {
+      std::printf("gamepad: none could be attached (%s)\n", SDL_GetError());
+      return 0;
+    }
+    measure(sdl, "chooser, gamepad plugged in", durationSeconds, [] { runMenu(); });
+    measure(sdl, "play loop, gamepad plugged in", durationSeconds, [] {
+      setUpPlayScreen();
+      playLoop();
+    });
+    const bool opened =
+        SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(pad)) != nullptr;
+    std::printf("gamepad opened by the host: %s\n", opened ? "yes" : "no");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "sdl idle: %s\n", error.what());
     return 1;

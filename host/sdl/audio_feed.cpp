@@ -20,6 +20,8 @@ constexpr double maxStretch = 0.01;
 // Where the stream runs dry the last level is held this long, then let down to zero.
 constexpr double dryHoldSeconds = 0.020;
 constexpr double dryFadeSeconds = 0.050;
+// A change of gain, and the way back into the stream after a pause, take this long.
+constexpr double rampSeconds = 0.005;
 // Read-out frames are dropped from the front of the buffer once this many have gathered.
 constexpr size_t compactAfterSamples = 1 << 16;
 
@@ -146,6 +148,11 @@ void AudioFeed::fill(std::span<int16_t> out, double nowSeconds) {
   const size_t frames = out.size() / 2;
   lastFillSeconds_ = nowSeconds;
   lastFillFrames_ = frames;
+  if (paused_) {
+    fillDry(out);
+    applyGain(out);
+    return;
+  }
   size_t done = 0;
   while (done < frames) {
     if (waitingFrames() == 0) {
@@ -160,6 +167,7 @@ void AudioFeed::fill(std::span<int16_t> out, double nowSeconds) {
     const size_t take = std::min(waitingFrames(), frames - done);
     std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(readAt_), take * 2,
                 out.begin() + static_cast<std::ptrdiff_t>(done * 2));
+    if (rampFromPauseFrames_) rampFromPause(out.subspan(done * 2, take * 2));
     readAt_ += take * 2;
     done += take;
     heldLevel_ = {stream_[readAt_ - 2], stream_[readAt_ - 1]};
@@ -169,6 +177,45 @@ void AudioFeed::fill(std::span<int16_t> out, double nowSeconds) {
   if (readAt_ >= compactAfterSamples && readAt_ * 2 >= stream_.size()) {
     stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(readAt_));
     readAt_ = 0;
+  }
+  applyGain(out);
+}
+
+void AudioFeed::setGain(double gain) {
+  targetGain_ = std::clamp(gain, 0.0, 1.0);
+}
+
+void AudioFeed::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // A stream that went on at once would jump from the faded level to its own.
+  if (!paused && waitingFrames() > 0) {
+    pausedLevel_ = {dryLevel(0), dryLevel(1)};
+    rampFromPauseFrames_ = 0;
+  }
+}
+
+void AudioFeed::rampFromPause(std::span<int16_t> frames) {
+  const auto rampFrames = static_cast<size_t>(rampSeconds * timing_.deviceRateHz);
+  size_t& doneFrames = *rampFromPauseFrames_;
+  for (size_t at = 0; at + 1 < frames.size() && doneFrames < rampFrames; at += 2, ++doneFrames) {
+    const double share = static_cast<double>(doneFrames + 1) / static_cast<double>(rampFrames + 1);
+    for (size_t side = 0; side < 2; ++side) {
+      const double level = pausedLevel_[side] + (frames[at + side] - pausedLevel_[side]) * share;
+      frames[at + side] = static_cast<int16_t>(std::lround(level));
+    }
+  }
+  if (doneFrames >= rampFrames) rampFromPauseFrames_.reset();
+}
+
+void AudioFeed::applyGain(std::span<int16_t> out) {
+  if (gain_ == 1 && targetGain_ == 1) return;
+  const double step = 1.0 / (rampSeconds * timing_.deviceRateHz);
+  for (size_t at = 0; at + 1 < out.size(); at += 2) {
+    gain_ = gain_ < targetGain_ ? std::min(targetGain_, gain_ + step)
+                                : std::max(targetGain_, gain_ - step);
+    out[at] = static_cast<int16_t>(std::lround(out[at] * gain_));
+    out[at + 1] = static_cast<int16_t>(std::lround(out[at + 1] * gain_));
   }
 }
 
@@ -183,6 +230,7 @@ int AudioFeed::dryLevel(int side) const {
 
 void AudioFeed::fillDry(std::span<int16_t> out) {
   dry_ = true;
+  rampFromPauseFrames_.reset();
   for (size_t at = 0; at + 1 < out.size(); at += 2) {
     out[at] = static_cast<int16_t>(dryLevel(0));
     out[at + 1] = static_cast<int16_t>(dryLevel(1));

@@ -41,6 +41,14 @@ class AudioFeed {
   // The stretch the stream is played with to follow the device's clock (0.001 = 0.1 % longer).
   double stretch() const { return stretch_; }
 
+  // Plays the stream at `gain` (0 silent, 1 as the card made it), reached over a few
+  // milliseconds so that a change does not click; the stream itself is left as it is.
+  void setGain(double gain);
+
+  // While paused the stream stays where it is and the device hears what it hears when the stream
+  // runs dry, the last level held, then let down; going on takes the stream up from there.
+  void setPaused(bool paused);
+
  private:
   // One unbroken run of chunks at one rate, converted by one resampler.
   struct Run {
@@ -67,6 +75,10 @@ class AudioFeed {
   int dryLevel(int side) const;
   // Fills `out` with the dry level where the stream has nothing for the device.
   void fillDry(std::span<int16_t> out);
+  // Brings the first frames after a pause from the level the device heard to the stream's.
+  void rampFromPause(std::span<int16_t> frames);
+  // Scales `out` by the gain, moving it towards the one asked for.
+  void applyGain(std::span<int16_t> out);
 
   FeedTiming timing_;
   std::optional<Run> run_;
@@ -81,6 +93,12 @@ class AudioFeed {
   std::array<int, 2> heldLevel_{};
   size_t dryFrames_ = 0;
   bool dry_ = true;
+  bool paused_ = false;
+  // After a pause: the level the device heard last, and how many frames of the ramp are done.
+  std::array<int, 2> pausedLevel_{};
+  std::optional<size_t> rampFromPauseFrames_;
+  double gain_ = 1;
+  double targetGain_ = 1;
 };
 
 }  // namespace host::sdl

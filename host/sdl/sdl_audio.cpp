@@ -1,6 +1,7 @@
 // Audio device setup and the played-byte count of the SDL host.
 #include "host/sdl/sdl_audio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -85,6 +86,18 @@ void SdlAudio::queue(std::span<const uint8_t> bytes, int rateHz, int channelCoun
     const std::lock_guard lock(feedMutex_);
     feed_->queue(bytes, rateHz, channelCount, realSeconds);
   }
+}
+
+void SdlAudio::setVolume(int volumePercent, bool muted) {
+  if (!feed_) return;
+  const std::lock_guard lock(feedMutex_);
+  feed_->setGain(muted ? 0.0 : std::clamp(volumePercent, 0, 100) / 100.0);
+}
+
+void SdlAudio::setPaused(bool paused) {
+  if (!feed_) return;
+  const std::lock_guard lock(feedMutex_);
+  feed_->setPaused(paused);
 }
 
 uint64_t SdlAudio::bytesPlayed(double machineSeconds) {

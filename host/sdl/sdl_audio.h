@@ -39,6 +39,13 @@ class SdlAudio {
   // by that clock, with or without a device, so a sound lasts as long as it would on the card.
   uint64_t bytesPlayed(double machineSeconds);
 
+  // Plays the device's sound at `volumePercent` (0 to 100), or silent when `muted`; the bytes
+  // the card plays and their pace stay as they are.
+  void setVolume(int volumePercent, bool muted);
+
+  // Holds the device's sound while the machine is paused, and lets it go on afterwards.
+  void setPaused(bool paused);
+
   // Whether there is no device and sound is only paced, not heard.
   bool silent() const { return !feed_.has_value(); }
 

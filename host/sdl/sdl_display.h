@@ -46,6 +46,15 @@ class SdlDisplay {
   // The name of the SDL renderer drawing the window ("software", "opengl", ...).
   std::string rendererName() const;
 
+  // The last frame's width in pixels, 0 before the first.
+  int frameWidth() const { return frameWidth_; }
+  // The last frame's height in pixels, 0 before the first.
+  int frameHeight() const { return frameHeight_; }
+  // The last frame's colour numbers, row by row.
+  const std::vector<uint8_t>& framePixels() const { return pixels_; }
+  // The colours the last frame's numbers showed, 256 red, green and blue bytes.
+  const std::array<uint8_t, 256 * 3>& framePaletteRgb() const { return paletteRgb_; }
+
  private:
   // Frees a pixel format description.
   struct FormatDeleter {

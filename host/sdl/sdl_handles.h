@@ -13,6 +13,7 @@ struct SdlDeleter {
   void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
   void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+  void operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
 };
 
 // A window that closes itself.
@@ -23,6 +24,8 @@ using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter>;
 // An audio conversion stream that is freed with its owner.
 using AudioStreamHandle = std::unique_ptr<SDL_AudioStream, SdlDeleter>;
+// A game controller that is closed with its owner.
+using GameControllerHandle = std::unique_ptr<SDL_GameController, SdlDeleter>;
 
 // Keeps SDL subsystems initialised for its lifetime.
 class SubsystemGuard {

@@ -14,9 +14,21 @@
 #include "host/sdl/sdl_keys.h"
 
 namespace host {
+namespace {
+
+// A whole number of milliseconds for an event wait of `seconds`, rounded up, at least one.
+int timeoutMsFor(double seconds) {
+  return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 1000.0));
+}
+
+}  // namespace
 
 SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display,
-                 const SessionSettings& session) {
+                 const SessionSettings& session)
+    : player_(session.player),
+      playerSettingsChanged_(session.playerSettingsChanged),
+      title_(std::string(windowTitle)),
+      shownTitle_(windowTitle) {
   // The files first: one that cannot be used ends the run before a window opens.
   if (!session.replayPath.empty()) {
     replay_ = Script::fromFile(session.replayPath);
@@ -60,6 +72,13 @@ SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display,
       [start = startCounter_, ticksPerSecond = counterTicksPerSecond_] {
         return static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
       });
+  gamepads_ = std::make_unique<sdl::Gamepads>(player_.padKeys, [this](const KeyEvent& event) {
+    // A pad's press while paused is not the program's, as a key's is not.
+    if (event.down && paused()) return false;
+    arrive(event);
+    return true;
+  });
+  applyPlayerSettings();
 }
 
 SdlHost::~SdlHost() = default;
@@ -81,11 +100,14 @@ void SdlHost::wait(double untilSeconds, Wait why) {
   // Keys pressed while the program was at work count from this wait on; asking the window
   // system costs more than the rest of a short wait, so not again within half a millisecond.
   if (realSeconds() - lastPumpSeconds_ >= pumpIntervalSeconds) pollEvents();
+  runDueTimers();
   for (;;) {
     const double eventSeconds =
         coming_.empty() ? std::numeric_limits<double>::infinity() : coming_.front().atSeconds;
     const double deadlineSeconds = std::min(targetSeconds, eventSeconds);
-    const double remainingSeconds = deadlineSeconds - realSeconds();
+    // While paused the machine's time stands, so no moment comes.
+    const double remainingSeconds =
+        paused() ? std::numeric_limits<double>::infinity() : deadlineSeconds - pacedSeconds();
     if (!(remainingSeconds > 0)) {
       machineSeconds_ = std::max(machineSeconds_, deadlineSeconds);
       while (!coming_.empty() && coming_.front().atSeconds <= machineSeconds_) {
@@ -101,8 +123,8 @@ void SdlHost::wait(double untilSeconds, Wait why) {
     } else {
       // Wake a little early rather than late where the rest is slept exactly; round up where it
       // is not, as a zero timeout would only poll.
-      const double timeoutSeconds =
-          std::min(exact ? remainingSeconds - 0.001 : remainingSeconds, 1.0);
+      const double timeoutSeconds = std::min({exact ? remainingSeconds - 0.001 : remainingSeconds,
+                                              1.0, nextTimerSeconds() - realSeconds()});
       const int timeoutMs = std::max(
           1,
           static_cast<int>(exact ? timeoutSeconds * 1000.0 : std::ceil(timeoutSeconds * 1000.0)));
@@ -115,6 +137,7 @@ void SdlHost::wait(double untilSeconds, Wait why) {
         lastPumpSeconds_ = realSeconds();
       }
     }
+    runDueTimers();
     if (realSeconds() - lastPumpSeconds_ >= pumpIntervalSeconds) pollEvents();
     stopIfClosed();
   }
@@ -125,7 +148,7 @@ void SdlHost::arrive(const KeyEvent& event) {
   if (replay_) return;
   // The event's moment lies on the recording's grid after the one before, after the moment the
   // wait that saw it began and no earlier than it came; a replay comes to the same moment.
-  const double fromSeconds = std::max(realSeconds(), waitBeganSeconds_);
+  const double fromSeconds = std::max(pacedSeconds(), waitBeganSeconds_);
   auto steps = static_cast<int64_t>(
       std::max(0.0, std::ceil((fromSeconds - lastMomentSeconds_) / recordedStepSeconds)));
   double atSeconds = recordedMoment(lastMomentSeconds_, steps);
@@ -178,6 +201,8 @@ void SdlHost::finish() {
 }
 
 void SdlHost::present(const Frame& frame) {
+  shownMode_ = frame.mode;
+  shownColourCount_ = frame.colourCount;
   display_->show(frame);
 }
 
@@ -192,17 +217,25 @@ uint64_t SdlHost::audioBytesPlayed() {
 void SdlHost::holdLastScreen(std::string_view message) {
   (void)message;  // the program has shown it on the screen already
   // Keys typed before the program ended do not dismiss the screen; only a fresh press does.
+  holding_ = true;
   pollEvents();
   coming_.clear();
   due_.clear();
   while (!windowGone()) {
     stopIfSignalled();
     SDL_Event event;
-    if (SDL_WaitEvent(&event) == 0) return;
+    // The gamepads and the title go on by the clock.
+    if (SDL_WaitEventTimeout(&event, timeoutMsFor(nextTimerSeconds() - realSeconds())) == 0) {
+      runDueTimers();
+      redrawIfWanted();
+      continue;
+    }
+    // A host key does its work; any other key, or a gamepad's button, dismisses the screen.
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-        !sdl::isFullscreenToggle(event.key.keysym)) {
+        sdl::hostCommandFor(event.key.keysym) == sdl::HostCommand::none) {
       return;
     }
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) return;
     handleEvent(event);
     redrawIfWanted();
   }
@@ -240,9 +273,19 @@ bool SdlHost::handleEvent(const SDL_Event& event) {
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           releaseHeldKeys();
+          if (player_.pauseOnFocusLoss && !paused()) setPaused(true, PauseCause::focusLoss);
           return true;
-        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          // Only a pause the lost focus made ends with the focus back; the player's stays.
+          if (paused() && pauseCause_ == PauseCause::focusLoss) {
+            setPaused(false, PauseCause::focusLoss);
+          }
+          return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          windowResized();
+          redrawWanted_ = true;
+          return false;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
           redrawWanted_ = true;
           return false;
@@ -258,20 +301,26 @@ bool SdlHost::handleEvent(const SDL_Event& event) {
     case SDL_KEYUP:
       return handleKey(event.key);
     default:
-      return false;
+      return gamepads_->handle(event);
   }
 }
 
 bool SdlHost::handleKey(const SDL_KeyboardEvent& key) {
   const int scancode = static_cast<int>(key.keysym.scancode);
   if (key.type == SDL_KEYDOWN) {
-    // The emulated keyboard makes its own repeats from how long a key is held.
-    if (key.repeat != 0) return false;
-    if (sdl::isFullscreenToggle(key.keysym)) {
+    const sdl::HostCommand command = sdl::hostCommandFor(key.keysym);
+    const bool volume =
+        command == sdl::HostCommand::volumeDown || command == sdl::HostCommand::volumeUp;
+    // The emulated keyboard makes its own repeats from how long a key is held; only the volume
+    // keys go on stepping while held.
+    if (key.repeat != 0 && !volume) return false;
+    if (command != sdl::HostCommand::none) {
       swallowedScancodes_.insert(scancode);
-      display_->toggleFullscreen();
+      runCommand(command);
       return false;
     }
+    // Keys typed while paused are not the program's.
+    if (paused()) return false;
     const std::optional<KeyEvent> pressed = sdl::keyEventFor(key.keysym, true);
     if (!pressed) return false;
     heldKeys_[scancode] = pressed->biosWord;
@@ -294,6 +343,7 @@ void SdlHost::releaseHeldKeys() {
   }
   heldKeys_.clear();
   swallowedScancodes_.clear();
+  gamepads_->releaseAll();
 }
 
 void SdlHost::stopIfSignalled() const {

@@ -19,11 +19,14 @@
 #include "host/headless/transcript.h"
 #include "host/host.h"
 #include "host/sdl/end_signals.h"
+#include "host/sdl/gamepads.h"
+#include "host/sdl/host_commands.h"
 #include "host/sdl/player_settings.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_display.h"
 #include "host/sdl/sdl_handles.h"
 #include "host/sdl/window_loss.h"
+#include "host/sdl/window_title.h"
 
 namespace host {
 
@@ -38,7 +41,8 @@ struct SessionSettings {
   std::function<void(const sdl::PlayerSettings&)> playerSettingsChanged;
 };
 
-// A Host on SDL2: a resizable 4:3 window, the keyboard by its layout, and the audio device.
+// A Host on SDL2: a resizable 4:3 window, the keyboard by its layout, gamepads, and the audio
+// device; the host keys (fullscreen, screenshot, volume, mute, pause) are its own.
 class SdlHost : public Host {
  public:
   // Opens the window titled `windowTitle`, drawn as `display` asks, the audio and what `session`
@@ -73,7 +77,44 @@ class SdlHost : public Host {
   // Writes out the recording and the transcript as the run ends; throws Stop{1, ...} if one fails.
   void finish();
 
+  // Whether the emulated PC is paused: its clock, sound and keys stand still.
+  bool paused() const { return pausedAtSeconds_.has_value(); }
+
+  // The SDL id of the window.
+  Uint32 windowId() const { return display_->windowId(); }
+
  private:
+  // What paused the emulated PC.
+  enum class PauseCause { player, focusLoss };
+
+  // Sizes the window, goes fullscreen and sets the volume as the player's settings say.
+  void applyPlayerSettings();
+  // Does what a host key asks.
+  void runCommand(sdl::HostCommand command);
+  // Saves the screen as the program drew it in the pictures folder; says where on standard error.
+  void saveScreenshot();
+  // Moves the volume a step of 10 % down (-1) or up (+1), which also ends a mute.
+  void stepVolume(int direction);
+  // Gives the audio the player's volume and mute.
+  void applyVolume();
+  // Shows the volume, or that the sound is muted, in the title for a while.
+  void noticeVolume();
+  // Stops or restarts the emulated PC.
+  void setPaused(bool pause, PauseCause cause);
+  // Hands the player's settings to the session's callback, if it has one.
+  void reportSettings();
+  // Takes note of a window resize; the size is reported once the resizing has settled.
+  void windowResized();
+  // Reports the window's size if it settled at a new one.
+  void settleWindowSize();
+  // Puts the title's text in the window if it changed.
+  void updateTitle();
+  // Real time of the next thing the host does by the clock: the title, a resize, the gamepads.
+  double nextTimerSeconds() const;
+  // Does what is due by the clock.
+  void runDueTimers();
+  // The host's time for the machine: real time less the time spent paused, standing while paused.
+  double pacedSeconds() const;
   // Asks the window system for new events and takes them all, without waiting.
   void pollEvents();
   // Takes the events SDL has already queued, then redraws if the window asked for it.
@@ -127,7 +168,31 @@ class SdlHost : public Host {
   bool lossReported_ = false;  // standard error was told of the destroyed window
   bool redrawWanted_ = false;  // the window was exposed or resized since the last redraw
   std::unordered_map<int, uint16_t> heldKeys_;  // scancode -> word of the keys held down
-  std::unordered_set<int> swallowedScancodes_;  // keys held as part of Alt+Enter
+  std::unordered_set<int> swallowedScancodes_;  // the keys of host keys held down
+
+  sdl::PlayerSettings player_;  // the player's settings as they are now
+  std::function<void(const sdl::PlayerSettings&)> playerSettingsChanged_;  // told of changes
+  std::unique_ptr<sdl::Gamepads> gamepads_;
+  // A pad plugged in is read when the host wakes anyway once this long has passed since the last
+  // reading: waking costs more than reading.
+  static constexpr double padReadAfterSeconds = 0.010;
+  // The host wakes to read a pad plugged in once this long has passed.
+  static constexpr double padReadWithinSeconds = 0.025;
+  static constexpr double padLookIntervalSeconds = 1.0;  // for a pad plugged in, without one
+  double padReadSeconds_ = -1;                           // real time the pads were last read
+  sdl::WindowTitle title_;
+  std::string shownTitle_;                            // the title the window shows
+  std::optional<double> titleChangesAtSeconds_;       // real time a notice in the title ends
+  static constexpr double resizeSettleSeconds = 0.5;  // a resize is over after this long still
+  std::optional<double> resizeSettlesAtSeconds_;      // real time the resizing counts as over
+  int windowWidth_ = 0;                               // the windowed width the settings know
+  int windowHeight_ = 0;                              // and height
+  std::optional<double> pausedAtSeconds_;             // real time the pause began
+  double pausedSeconds_ = 0;                          // real time spent paused before it
+  PauseCause pauseCause_ = PauseCause::player;        // what made the pause
+  bool holding_ = false;        // the program has ended and its last screen is held
+  int shownMode_ = 0x13;        // the last frame's screen mode, for screenshots
+  int shownColourCount_ = 256;  // and its number of colours
 };
 
 }  // namespace host

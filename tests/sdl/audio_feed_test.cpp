@@ -208,6 +208,79 @@ TEST(AudioFeedWaits, TheStreamRunsItsLeadAheadOfTheDevice) {
   EXPECT_NEAR(feed.leadSeconds(0.015), 1.016, 0.002);
 }
 
+// The next `bufferCount` device buffers `feed` gives, asked for 10 ms apart from `fromSeconds`.
+std::vector<int16_t> listen(AudioFeed& feed, size_t bufferCount, double fromSeconds = 0) {
+  std::vector<int16_t> heard;
+  std::vector<int16_t> buffer(deviceBufferFrames * 2);
+  for (size_t at = 0; at < bufferCount; ++at) {
+    feed.fill(buffer, fromSeconds + static_cast<double>(at * deviceBufferFrames) / deviceRateHz);
+    heard.insert(heard.end(), buffer.begin(), buffer.end());
+  }
+  return heard;
+}
+
+// The largest step between neighbouring frames of `samples`, on either side.
+int largestStepIn(const std::vector<int16_t>& samples) {
+  int largest = 0;
+  for (size_t at = 2; at < samples.size(); ++at) {
+    largest = std::max(largest, std::abs(samples[at] - samples[at - 2]));
+  }
+  return largest;
+}
+
+// The ramp of a gain change, in samples of both sides.
+constexpr size_t rampSamples = 2 * deviceRateHz * 5 / 1000;
+
+TEST(AudioFeedOutput, TheGainScalesWhatTheDeviceHearsAfterAShortRamp) {
+  const std::vector<uint8_t> sound = tone(22222, 11111, 2);
+  for (const double gain : {1.0, 0.7, 0.3, 0.0}) {
+    SCOPED_TRACE(gain);
+    AudioFeed plain(FeedTiming{.deviceRateHz = deviceRateHz});
+    AudioFeed scaled(FeedTiming{.deviceRateHz = deviceRateHz});
+    scaled.setGain(gain);
+    plain.queue(sound, 11111, 2, 0.0001);
+    scaled.queue(sound, 11111, 2, 0.0001);
+    const std::vector<int16_t> full = listen(plain, 100);
+    const std::vector<int16_t> heard = listen(scaled, 100);
+    ASSERT_EQ(heard.size(), full.size());
+    for (size_t at = 0; at < heard.size(); ++at) {
+      if (at < rampSamples) {
+        ASSERT_LE(std::abs(heard[at]), std::abs(full[at])) << at;
+      } else {
+        ASSERT_NEAR(heard[at], full[at] * gain, 0.5) << at;
+      }
+    }
+  }
+}
+
+TEST(AudioFeedOutput, APauseHoldsAndFadesAsWhenDryThenGoesOnWhereItStopped) {
+  const std::vector<uint8_t> sound = tone(22222, 11111, 2);
+  AudioFeed reference(FeedTiming{.deviceRateHz = deviceRateHz});
+  AudioFeed paused(FeedTiming{.deviceRateHz = deviceRateHz});
+  reference.queue(sound, 11111, 2, 0.0001);
+  paused.queue(sound, 11111, 2, 0.0001);
+  const std::vector<int16_t> before = listen(paused, 20);
+  ASSERT_EQ(before, listen(reference, 20));
+
+  paused.setPaused(true);
+  const std::vector<int16_t> during = listen(paused, 30, 0.2);
+  // The level heard last, held and let down: silence within a tenth of a second.
+  EXPECT_EQ(during[0], before[before.size() - 2]);
+  EXPECT_EQ(during[1], before[before.size() - 1]);
+  for (size_t at = deviceRateHz / 10 * 2; at < during.size(); ++at) ASSERT_EQ(during[at], 0) << at;
+
+  paused.setPaused(false);
+  const std::vector<int16_t> after = listen(paused, 20, 0.5);
+  const std::vector<int16_t> continued = listen(reference, 20, 0.2);
+  // A short ramp up, then the stream exactly where it stood.
+  EXPECT_EQ(std::vector<int16_t>(after.begin() + rampSamples, after.end()),
+            std::vector<int16_t>(continued.begin() + rampSamples, continued.end()));
+  std::vector<int16_t> heard = before;
+  heard.insert(heard.end(), during.begin(), during.end());
+  heard.insert(heard.end(), after.begin(), after.end());
+  EXPECT_LE(largestStepIn(heard), largestSourceStep({Block{sound}}));
+}
+
 TEST(AudioFeedWaits, RejectsChunksItCannotPlay) {
   AudioFeed feed(FeedTiming{});
   const std::vector<uint8_t> bytes(16, 0x80);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/pc_keys.h"
+#include "host/sdl/host_commands.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace {
@@ -88,6 +89,46 @@ TEST(SdlKeys, AltEnterTogglesFullscreen) {
   EXPECT_FALSE(isFullscreenToggle(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN)));
   EXPECT_FALSE(isFullscreenToggle(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL)));
   EXPECT_FALSE(isFullscreenToggle(keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LALT)));
+}
+
+TEST(SdlKeys, HostKeysAreTheWindowsOwn) {
+  using host::sdl::HostCommand;
+  struct HostKey {
+    const char* name;
+    SDL_Keysym key;
+    HostCommand command;
+  };
+  const HostKey cases[] = {
+      {"Alt+Enter", keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT), HostCommand::fullscreen},
+      {"F12", keysym(SDLK_F12, SDL_SCANCODE_F12), HostCommand::screenshot},
+      {"Shift+F12", keysym(SDLK_F12, SDL_SCANCODE_F12, KMOD_LSHIFT), HostCommand::screenshot},
+      {"Alt+M", keysym(SDLK_m, SDL_SCANCODE_M, KMOD_LALT), HostCommand::mute},
+      {"AltGr+M", keysym(SDLK_m, SDL_SCANCODE_M, KMOD_RALT), HostCommand::mute},
+      {"Alt+M on an AZERTY layout", keysym(SDLK_m, SDL_SCANCODE_SEMICOLON, KMOD_LALT),
+       HostCommand::mute},
+      {"Alt+minus", keysym(SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LALT), HostCommand::volumeDown},
+      {"Alt+minus on a German layout", keysym(SDLK_MINUS, SDL_SCANCODE_SLASH, KMOD_LALT),
+       HostCommand::volumeDown},
+      {"Alt+keypad minus", keysym(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, KMOD_LALT),
+       HostCommand::volumeDown},
+      {"Alt+plus", keysym(SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET, KMOD_LALT), HostCommand::volumeUp},
+      {"Alt+=", keysym(SDLK_EQUALS, SDL_SCANCODE_EQUALS, KMOD_LALT), HostCommand::volumeUp},
+      {"Alt+keypad plus", keysym(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_LALT),
+       HostCommand::volumeUp},
+      {"Pause", keysym(SDLK_PAUSE, SDL_SCANCODE_PAUSE), HostCommand::pause},
+      {"Alt+P", keysym(SDLK_p, SDL_SCANCODE_P, KMOD_LALT), HostCommand::pause},
+      {"m", keysym(SDLK_m, SDL_SCANCODE_M), HostCommand::none},
+      {"p", keysym(SDLK_p, SDL_SCANCODE_P), HostCommand::none},
+      {"Ctrl+M", keysym(SDLK_m, SDL_SCANCODE_M, KMOD_LCTRL), HostCommand::none},
+      {"minus", keysym(SDLK_MINUS, SDL_SCANCODE_MINUS), HostCommand::none},
+      {"keypad plus", keysym(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), HostCommand::none},
+      {"Alt+J", keysym(SDLK_j, SDL_SCANCODE_J, KMOD_LALT), HostCommand::none},
+      {"Enter", keysym(SDLK_RETURN, SDL_SCANCODE_RETURN), HostCommand::none},
+  };
+  for (const HostKey& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(host::sdl::hostCommandFor(c.key), c.command);
+  }
 }
 
 }  // namespace

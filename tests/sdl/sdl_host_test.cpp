@@ -7,66 +7,24 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "dummy_drivers.h"
 #include "host/pc_keys.h"
+#include "sdl_events.h"
 
 namespace {
 
-// Puts a key event into SDL's queue as the keyboard would.
-void pushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE,
-             Uint8 repeat = 0) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.repeat = repeat;
-  event.key.keysym.sym = sym;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.mod = mod;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
+using sdl_test::pushKey;
+using sdl_test::pushQuit;
+using sdl_test::pushWindowEvent;
 
-// Puts a window event into SDL's queue.
-void pushWindowEvent(SDL_WindowEventID what) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = static_cast<Uint8>(what);
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
-// Puts the quit request of a closed window into SDL's queue.
-void pushQuit() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
-// A key event as (down, keyId, biosWord), which the test framework can compare and print.
-using Key = std::tuple<bool, int, uint16_t>;
-
-Key key(bool down, SDL_Scancode scancode, uint16_t biosWord) {
-  return {down, static_cast<int>(scancode), biosWord};
-}
-
-std::vector<Key> asKeys(const std::vector<host::KeyEvent>& events) {
-  std::vector<Key> keys;
-  for (const host::KeyEvent& event : events)
-    keys.push_back({event.down, event.keyId, event.biosWord});
-  return keys;
-}
+using sdl_test::Key;
+using sdl_test::key;
 
 class SdlHostTest : public testing::Test {
  protected:
-  // The keys the host has gathered by now: a wait brings them to their moment, which lies after
-  // the moment they came in real time (the machine's clock may lag behind while tests set up).
-  std::vector<Key> takeKeys() {
-    host.wait(host.now() + 0.5, host::Wait::input);
-    host::Input input;
-    host.takeInput(input);
-    return asKeys(input.keys);
-  }
+  std::vector<Key> takeKeys() { return sdl_test::takeKeys(host); }
 
   sdl_test::DummyDrivers drivers;
   host::SdlHost host{"kopflos test"};

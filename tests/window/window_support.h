@@ -131,15 +131,18 @@ class VirtualDisplay {
   std::string name_;
 };
 
-// `kopflos` with its window host on `display`, in `directory`, without a real audio device.
+// `kopflos` with its window host on `display`, in `directory`, without a real audio device, with
+// `environment`'s assignments added to this process's.
 class WindowRun {
  public:
   WindowRun(const VirtualDisplay& display, const fs::path& directory,
-            const std::vector<std::string>& options)
+            const std::vector<std::string>& options,
+            const std::vector<std::string>& environment = {})
       : display_(display.name()), errorFile_(directory / "stderr.txt") {
     std::vector<std::string> arguments = {KOPFLOS_BINARY, "--data", directory.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<std::string> set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+    set.insert(set.end(), environment.begin(), environment.end());
     if (KOPFLOS_SANITIZED) {
       // SDL's X11 and GL libraries (libdbus, Mesa) keep allocations of their own to the end,
       // which LeakSanitizer would report; the program's own leaks are looked for in the runs on

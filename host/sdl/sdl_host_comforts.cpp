@@ -1,0 +1,185 @@
+// The window host's comforts for the player: host keys, screenshots, volume, pause, the player's
+// settings and the title, and the timers they run on.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "host/headless/shots.h"
+#include "host/sdl/screenshot.h"
+#include "host/sdl/sdl_host.h"
+
+namespace host {
+
+void SdlHost::applyPlayerSettings() {
+  SDL_Window* window = SDL_GetWindowFromID(display_->windowId());
+  player_.volumePercent = std::clamp(player_.volumePercent, 0, 100);
+  if (player_.windowWidth > 0 && player_.windowHeight > 0) {
+    // A size the desktop no longer takes is brought into it.
+    int width = player_.windowWidth;
+    int height = player_.windowHeight;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) == 0 &&
+        usable.w > 0 && usable.h > 0) {
+      width = std::min(width, usable.w);
+      height = std::min(height, usable.h);
+    }
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  SDL_GetWindowSize(window, &windowWidth_, &windowHeight_);
+  if (player_.fullscreen) display_->toggleFullscreen();
+  applyVolume();
+}
+
+void SdlHost::runCommand(sdl::HostCommand command) {
+  switch (command) {
+    case sdl::HostCommand::fullscreen:
+      display_->toggleFullscreen();
+      player_.fullscreen = (SDL_GetWindowFlags(SDL_GetWindowFromID(display_->windowId())) &
+                            SDL_WINDOW_FULLSCREEN) != 0;
+      reportSettings();
+      return;
+    case sdl::HostCommand::screenshot:
+      saveScreenshot();
+      return;
+    case sdl::HostCommand::mute:
+      player_.muted = !player_.muted;
+      applyVolume();
+      noticeVolume();
+      reportSettings();
+      return;
+    case sdl::HostCommand::volumeDown:
+      stepVolume(-1);
+      return;
+    case sdl::HostCommand::volumeUp:
+      stepVolume(1);
+      return;
+    case sdl::HostCommand::pause:
+      // Once the program has ended there is nothing left to pause.
+      if (!holding_) setPaused(!paused(), PauseCause::player);
+      return;
+    case sdl::HostCommand::none:
+      return;
+  }
+}
+
+void SdlHost::saveScreenshot() {
+  ShotFrame shot;
+  if (display_->frameWidth() > 0) {
+    shot.copyFrom(Frame{.width = display_->frameWidth(),
+                        .height = display_->frameHeight(),
+                        .mode = shownMode_,
+                        .pixels = display_->framePixels(),
+                        .paletteRgb = display_->framePaletteRgb(),
+                        .colourCount = shownColourCount_});
+  }
+  const std::time_t nowSeconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&nowSeconds, &local);
+  const std::string line = sdl::saveScreenshot(shot, sdl::screenshotFolder(), local);
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void SdlHost::stepVolume(int direction) {
+  const int from = player_.volumePercent;
+  // A volume between two steps goes to the next step the way asked.
+  const int to =
+      direction < 0 ? std::max(0, (from - 1) / 10 * 10) : std::min(100, (from / 10 + 1) * 10);
+  const bool changed = to != from || player_.muted;
+  player_.volumePercent = to;
+  // Changing the volume is meant to be heard.
+  player_.muted = false;
+  applyVolume();
+  noticeVolume();
+  if (changed) reportSettings();
+}
+
+void SdlHost::applyVolume() {
+  audio_->setVolume(player_.volumePercent, player_.muted);
+}
+
+void SdlHost::noticeVolume() {
+  const double nowSeconds = realSeconds();
+  title_.notice(player_.muted ? "muted" : "volume " + std::to_string(player_.volumePercent) + " %",
+                nowSeconds);
+  titleChangesAtSeconds_ = nowSeconds + sdl::titleNoticeSeconds;
+  updateTitle();
+}
+
+void SdlHost::setPaused(bool pause, PauseCause cause) {
+  if (pause == paused()) return;
+  if (pause) {
+    // Held keys go up at the pause's moment, so none repeats across it; a key still held
+    // afterwards counts once it is pressed again.
+    releaseHeldKeys();
+    pausedAtSeconds_ = realSeconds();
+    pauseCause_ = cause;
+  } else {
+    pausedSeconds_ += realSeconds() - *pausedAtSeconds_;
+    pausedAtSeconds_.reset();
+  }
+  audio_->setPaused(pause);
+  title_.setPaused(pause);
+  updateTitle();
+}
+
+double SdlHost::pacedSeconds() const {
+  return pausedAtSeconds_.value_or(realSeconds()) - pausedSeconds_;
+}
+
+void SdlHost::reportSettings() {
+  if (playerSettingsChanged_) playerSettingsChanged_(player_);
+}
+
+void SdlHost::windowResized() {
+  resizeSettlesAtSeconds_ = realSeconds() + resizeSettleSeconds;
+}
+
+void SdlHost::settleWindowSize() {
+  resizeSettlesAtSeconds_.reset();
+  SDL_Window* window = SDL_GetWindowFromID(display_->windowId());
+  // The full screen's size and a maximised window's are the desktop's, not sizes the player chose.
+  if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (width == windowWidth_ && height == windowHeight_) return;
+  windowWidth_ = width;
+  windowHeight_ = height;
+  player_.windowWidth = width;
+  player_.windowHeight = height;
+  reportSettings();
+}
+
+void SdlHost::updateTitle() {
+  std::string text = title_.text(realSeconds());
+  if (text == shownTitle_) return;
+  SDL_SetWindowTitle(SDL_GetWindowFromID(display_->windowId()), text.c_str());
+  shownTitle_ = std::move(text);
+}
+
+double SdlHost::nextTimerSeconds() const {
+  double nextSeconds =
+      padReadSeconds_ + (gamepads_->anyOpen() ? padReadWithinSeconds : padLookIntervalSeconds);
+  if (titleChangesAtSeconds_) nextSeconds = std::min(nextSeconds, *titleChangesAtSeconds_);
+  if (resizeSettlesAtSeconds_) nextSeconds = std::min(nextSeconds, *resizeSettlesAtSeconds_);
+  return nextSeconds;
+}
+
+void SdlHost::runDueTimers() {
+  const double nowSeconds = realSeconds();
+  if (titleChangesAtSeconds_ && nowSeconds >= *titleChangesAtSeconds_) {
+    titleChangesAtSeconds_.reset();
+    updateTitle();
+  }
+  if (resizeSettlesAtSeconds_ && nowSeconds >= *resizeSettlesAtSeconds_) settleWindowSize();
+  if (nowSeconds - padReadSeconds_ >=
+      (gamepads_->anyOpen() ? padReadAfterSeconds : padLookIntervalSeconds)) {
+    // Their events wait in SDL's queue for the host's next look, as the keyboard's do.
+    padReadSeconds_ = nowSeconds;
+    gamepads_->update();
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,140 @@
+// A game played with nothing but a gamepad (SDL's virtual one, on the dummy drivers): Start at the
+// chooser begins it, A fires, B ends it, and Y at the results ends the program.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "combat/results.h"
+#include "game/main_program.h"
+#include "host/pc_keys.h"
+#include "host/sdl/gamepads.h"
+#include "host/sdl/sdl_host.h"
+#include "machine/machine.h"
+#include "platform/platform.h"
+#include "platform/program_end.h"
+#include "sdl/dummy_drivers.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The window host, noting where the program has got to and the keys it was given; a run that
+// takes too long is stopped.
+class WatchedHost : public host::Host {
+ public:
+  explicit WatchedHost(host::Host& inner) : inner_(inner) {}
+  double now() override { return inner_.now(); }
+  void wait(double untilSeconds, host::Wait why) override {
+    if (Clock::now() > giveUp_) throw host::Stop{1, "the game took too long"};
+    inner_.wait(untilSeconds, why);
+  }
+  void takeInput(host::Input& into) override {
+    inner_.takeInput(into);
+    keys.insert(keys.end(), into.keys.begin(), into.keys.end());
+  }
+  void present(const host::Frame& frame) override { inner_.present(frame); }
+  void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channels) override {
+    if (sawPlayScreen) ++soundsInTheGame;
+    inner_.queueAudio(bytes, rateHz, channels);
+  }
+  uint64_t audioBytesPlayed() override { return inner_.audioBytesPlayed(); }
+  void textPrinted(int row, int column, int colour, std::string_view text) override {
+    sawPlayScreen = sawPlayScreen || text.find("Score:") != std::string_view::npos;
+    sawResults = sawResults || text.find("RESUMEE") != std::string_view::npos;
+    sawQuestion = sawQuestion || text.find("Nochmal spielen") != std::string_view::npos;
+    inner_.textPrinted(row, column, colour, text);
+  }
+
+  std::atomic<bool> sawPlayScreen = false;
+  std::atomic<bool> sawResults = false;
+  std::atomic<bool> sawQuestion = false;
+  std::atomic<bool> ended = false;
+  int soundsInTheGame = 0;
+  std::vector<host::KeyEvent> keys;
+
+ private:
+  host::Host& inner_;
+  Clock::time_point giveUp_ = Clock::now() + std::chrono::seconds(60);
+};
+
+// Holds `button` down until `done` says so (or a while has passed), then lets it go.
+void holdUntil(SDL_Joystick* pad, SDL_GameControllerButton button,
+               const std::function<bool()>& done) {
+  SDL_JoystickSetVirtualButton(pad, button, 1);
+  const auto giveUp = Clock::now() + std::chrono::seconds(30);
+  while (!done() && Clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  SDL_JoystickSetVirtualButton(pad, button, 0);
+}
+
+TEST(PadGame, AGamepadPlaysAGameFromTheChooserToTheResultsAndEndsTheProgram) {
+  sdl_test::useDummyDrivers();
+  // The dummy window never has the focus, without which SDL keeps the pads' presses back.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  host::SdlHost window("Kopflos");
+  const int deviceIndex = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(deviceIndex, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(deviceIndex);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+
+  WatchedHost watched(window);
+  std::thread player([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The chooser's tests take turns at the key: held, its repeats meet the "1" test.
+    holdUntil(pad, SDL_CONTROLLER_BUTTON_START, [&] { return watched.sawPlayScreen.load(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto firedAt = Clock::now();
+    holdUntil(pad, SDL_CONTROLLER_BUTTON_A,
+              [&] { return Clock::now() - firedAt > std::chrono::milliseconds(100); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The shot holds the game for its sounds, and the keys meanwhile are thrown away.
+    holdUntil(pad, SDL_CONTROLLER_BUTTON_B, [&] { return watched.sawResults.load(); });
+    holdUntil(pad, SDL_CONTROLLER_BUTTON_Y, [&] { return watched.ended.load(); });
+  });
+
+  machine::MachineConfig config;
+  config.currentDirectory = KOPFLOS_DATA_DIR;
+  std::optional<int> exitStatus;
+  std::string stopReason;
+  {
+    machine::Machine machine(watched, config);
+    attachMachine(machine);
+    try {
+      newGame();
+      showResults();
+    } catch (const ProgramEnd& end) {
+      exitStatus = end.exitStatus;
+    } catch (const host::Stop& stop) {
+      stopReason = stop.reason;
+    }
+    detachMachine();
+  }
+  watched.ended = true;
+  player.join();
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(deviceIndex);
+
+  ASSERT_TRUE(exitStatus.has_value()) << stopReason;
+  EXPECT_EQ(*exitStatus, 0);
+  EXPECT_TRUE(watched.sawPlayScreen);
+  EXPECT_TRUE(watched.sawResults);
+  EXPECT_TRUE(watched.sawQuestion);
+  EXPECT_GT(watched.soundsInTheGame, 0) << "the shot made no sound";
+  // Every key came from the pad, the words its buttons name, in the order they were pressed.
+  std::vector<uint16_t> pressed;
+  for (const host::KeyEvent& key : watched.keys) {
+    EXPECT_GE(key.keyId, host::sdl::padKeyIdBase);
+    if (key.down && (pressed.empty() || pressed.back() != key.biosWord)) {
+      pressed.push_back(key.biosWord);
+    }
+  }
+  EXPECT_EQ(pressed, (std::vector<uint16_t>{0x0231, host::keySpace, host::keyEsc, 0x316E}));
+}
+
+}  // namespace

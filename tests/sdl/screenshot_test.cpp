@@ -1,0 +1,187 @@
+// Screenshots of the window host: the pictures folder the user's settings name, the screen saved
+// as the program drew it under a name of its own, and a folder that cannot be written.
+#include "host/sdl/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dummy_drivers.h"
+#include "host/sdl/sdl_host.h"
+#include "sdl_events.h"
+#include "support/png_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A home folder of the test's own, with HOME and XDG_CONFIG_HOME pointing where it says.
+class ScreenshotTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("kopflos-screenshot-" +
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_ / ".config");
+    setenv("HOME", home_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(home_);
+  }
+  // Writes `text` as the user-dirs.dirs in `folder`.
+  static void writeUserDirs(const fs::path& folder, const std::string& text) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "user-dirs.dirs") << text;
+  }
+
+  fs::path home_;
+};
+
+// What user-dirs.dirs holds, where XDG_CONFIG_HOME points, and the folder the shots go to.
+struct FolderCase {
+  const char* name;
+  const char* userDirs;    // nothing: no file
+  const char* configHome;  // relative to the home folder; nothing: unset; "!": "relative"
+  const char* pictures;    // relative to the home folder, or absolute
+};
+
+TEST_F(ScreenshotTest, TheFolderIsKopflosInThePicturesFolderTheUserDirsName) {
+  const FolderCase cases[] = {
+      {"no user-dirs.dirs", nullptr, nullptr, "Pictures"},
+      {"a German desktop", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, "Bilder"},
+      {"among the others, after a comment",
+       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+       "XDG_PICTURES_DIR=\"$HOME/Fotos und Bilder\"\nXDG_VIDEOS_DIR=\"$HOME/Videos\"\n",
+       nullptr, "Fotos und Bilder"},
+      {"a commented-out line does not count", "#XDG_PICTURES_DIR=\"$HOME/Alt\"\n", nullptr,
+       "Pictures"},
+      {"an absolute folder", "XDG_PICTURES_DIR=\"/srv/bilder\"\n", nullptr, "/srv/bilder"},
+      {"the home folder itself", "XDG_PICTURES_DIR=\"$HOME/\"\n", nullptr, ""},
+      {"a quote kept by a backslash", "XDG_PICTURES_DIR=\"$HOME/say \\\"cheese\\\"\"\n", nullptr,
+       "say \"cheese\""},
+      {"a relative folder is no setting", "XDG_PICTURES_DIR=\"Bilder\"\n", nullptr, "Pictures"},
+      {"XDG_CONFIG_HOME elsewhere", "XDG_PICTURES_DIR=\"$HOME/Elsewhere\"\n", "conf", "Elsewhere"},
+      {"a relative XDG_CONFIG_HOME is ignored", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "!",
+       "Bilder"},
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home_ / ".config");
+    fs::remove_all(home_ / "conf");
+    unsetenv("XDG_CONFIG_HOME");
+    fs::path configFolder = home_ / ".config";
+    if (c.configHome && std::string(c.configHome) == "!") {
+      setenv("XDG_CONFIG_HOME", "relative", 1);
+    } else if (c.configHome) {
+      configFolder = home_ / c.configHome;
+      setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
+    }
+    if (c.userDirs) writeUserDirs(configFolder, c.userDirs);
+    const fs::path pictures =
+        fs::path(c.pictures).is_absolute() ? fs::path(c.pictures) : home_ / c.pictures;
+    EXPECT_EQ(host::sdl::screenshotFolder().lexically_normal(),
+              (pictures / "Kopflos").lexically_normal());
+  }
+}
+
+TEST(ScreenshotName, IsTheDateAndTimeWithACountForMoreInOneSecond) {
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 23;
+  when.tm_hour = 20;
+  when.tm_min = 5;
+  when.tm_sec = 7;
+  EXPECT_EQ(host::sdl::screenshotName(when, 1), "kopflos-2026-12-23-20-05-07.png");
+  EXPECT_EQ(host::sdl::screenshotName(when, 2), "kopflos-2026-12-23-20-05-07-2.png");
+}
+
+// The files the lines on standard error name as saved.
+std::vector<fs::path> savedFiles(const std::string& standardError) {
+  std::vector<fs::path> files;
+  const std::regex saved("kopflos: screenshot saved as '(.*)'");
+  std::istringstream lines(standardError);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, saved)) files.emplace_back(match[1].str());
+  }
+  return files;
+}
+
+// A screen mode's frame: its size, mode and how many colours its palette has.
+struct ModeCase {
+  int width;
+  int height;
+  int mode;
+  int colourCount;
+};
+
+TEST_F(ScreenshotTest, F12SavesTheScreenAsTheProgramDrewItEachUnderANewName) {
+  writeUserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  sdl_test::DummyDrivers drivers;
+  host::SdlHost host("Kopflos");
+  std::vector<uint8_t> palette(256 * 3);
+  std::iota(palette.begin(), palette.end(), uint8_t{7});
+  for (const ModeCase& c : {ModeCase{320, 200, 0x13, 256}, ModeCase{640, 480, 0x12, 16}}) {
+    SCOPED_TRACE(c.mode);
+    std::vector<uint8_t> pixels(static_cast<size_t>(c.width * c.height));
+    for (size_t at = 0; at < pixels.size(); ++at) {
+      pixels[at] = static_cast<uint8_t>((at * 7 + at / 320) % static_cast<size_t>(c.colourCount));
+    }
+    host.present({.width = c.width,
+                  .height = c.height,
+                  .mode = c.mode,
+                  .pixels = pixels,
+                  .paletteRgb = palette,
+                  .colourCount = c.colourCount});
+    testing::internal::CaptureStderr();
+    // Two in one second: the second gets a name of its own.
+    sdl_test::pushStroke(SDLK_F12, SDL_SCANCODE_F12);
+    sdl_test::pushStroke(SDLK_F12, SDL_SCANCODE_F12);
+    EXPECT_EQ(sdl_test::takeKeys(host, 0.01), std::vector<sdl_test::Key>{});
+    const std::string standardError = testing::internal::GetCapturedStderr();
+    const std::vector<fs::path> files = savedFiles(standardError);
+    ASSERT_EQ(files.size(), 2u) << standardError;
+    EXPECT_NE(files[0], files[1]);
+    for (const fs::path& file : files) {
+      EXPECT_EQ(file.parent_path(), home_ / "Bilder" / "Kopflos");
+      EXPECT_TRUE(file.filename().string().starts_with("kopflos-20")) << file;
+      const testing_support::IndexedImage image = testing_support::readIndexedPng(file);
+      EXPECT_EQ(image.width, c.width);
+      EXPECT_EQ(image.height, c.height);
+      EXPECT_TRUE(image.pixels == pixels);
+      EXPECT_EQ(image.palette,
+                std::vector<uint8_t>(palette.begin(), palette.begin() + c.colourCount * 3));
+    }
+  }
+}
+
+TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenSaysSoOnceAndTheGameGoesOn) {
+  std::ofstream(home_ / "not-a-folder") << "a file";
+  writeUserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/not-a-folder\"\n");
+  sdl_test::DummyDrivers drivers;
+  host::SdlHost host("Kopflos");
+  testing::internal::CaptureStderr();
+  sdl_test::pushStroke(SDLK_F12, SDL_SCANCODE_F12);
+  sdl_test::pushStroke(SDLK_j, SDL_SCANCODE_J);
+  EXPECT_EQ(sdl_test::takeKeys(host, 0.01),
+            (std::vector<sdl_test::Key>{sdl_test::key(true, SDL_SCANCODE_J, 0x246A),
+                                        sdl_test::key(false, SDL_SCANCODE_J, 0x246A)}));
+  const std::string standardError = testing::internal::GetCapturedStderr();
+  const std::string folder = (home_ / "not-a-folder" / "Kopflos").string();
+  EXPECT_TRUE(standardError.starts_with("kopflos: cannot save a screenshot in '" + folder + "': "))
+      << standardError;
+  EXPECT_EQ(std::count(standardError.begin(), standardError.end(), '\n'), 1) << standardError;
+}
+
+}  // namespace

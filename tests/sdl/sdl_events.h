@@ -1,0 +1,95 @@
+// Puts keyboard, window and quit events into SDL's queue, as the window system would, at once or
+// from a thread at their times, and takes the key events a host made of them.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "host/host.h"
+
+namespace sdl_test {
+
+// A key event as (down, keyId, biosWord), which the test framework can compare and print.
+using Key = std::tuple<bool, int, uint16_t>;
+
+// The key event of the keyboard key `scancode`.
+inline Key key(bool down, SDL_Scancode scancode, uint16_t biosWord) {
+  return {down, static_cast<int>(scancode), biosWord};
+}
+
+// The keys `host` has gathered by now: a wait brings them to their moment, which lies after the
+// moment they came in real time (the machine's clock may lag behind while tests set up).
+inline std::vector<Key> takeKeys(host::Host& host, double waitSeconds = 0.5) {
+  host.wait(host.now() + waitSeconds, host::Wait::input);
+  host::Input input;
+  host.takeInput(input);
+  std::vector<Key> keys;
+  for (const host::KeyEvent& event : input.keys) {
+    keys.push_back({event.down, event.keyId, event.biosWord});
+  }
+  return keys;
+}
+
+// Puts a key event into SDL's queue as the keyboard would.
+inline void pushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE,
+                    Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// Puts a press and release of the key into SDL's queue.
+inline void pushStroke(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+  pushKey(SDL_KEYDOWN, sym, scancode, mod);
+  pushKey(SDL_KEYUP, sym, scancode, mod);
+}
+
+// Puts a window event into SDL's queue.
+inline void pushWindowEvent(SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(what);
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// Puts the quit request of a closed window into SDL's queue.
+inline void pushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// Runs `actions` on a thread of their own, each at its time after the start, while the test's
+// thread waits in the host.
+class Timeline {
+ public:
+  struct Action {
+    int atMilliseconds;
+    std::function<void()> run;
+  };
+  explicit Timeline(std::vector<Action> actions)
+      : thread_([actions = std::move(actions), start = std::chrono::steady_clock::now()] {
+          for (const Action& action : actions) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(action.atMilliseconds));
+            action.run();
+          }
+        }) {}
+  ~Timeline() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace sdl_test
