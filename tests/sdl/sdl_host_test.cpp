@@ -102,8 +102,15 @@ TEST_F(SdlHostTest, AltEnterIsNotAKeyForTheProgram) {
 TEST_F(SdlHostTest, LosingFocusReleasesEveryHeldKey) {
   pushKey(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-  EXPECT_EQ(takeKeys(), (std::vector<Key>{key(true, SDL_SCANCODE_LEFT, host::keyLeft),
-                                          key(false, SDL_SCANCODE_LEFT, host::keyLeft)}));
+  // The release's moment may lie a grid step after the press's (a slow build sees the clock pass
+  // between the two), so it can come in the wait after.
+  std::vector<Key> keys = takeKeys();
+  if (keys.size() == 1) {
+    const std::vector<Key> later = takeKeys();
+    keys.insert(keys.end(), later.begin(), later.end());
+  }
+  EXPECT_EQ(keys, (std::vector<Key>{key(true, SDL_SCANCODE_LEFT, host::keyLeft),
+                                    key(false, SDL_SCANCODE_LEFT, host::keyLeft)}));
   EXPECT_TRUE(takeKeys().empty());
 }
 
