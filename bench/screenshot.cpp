@@ -53,6 +53,21 @@ host::ShotFrame runnerFrame(const std::filesystem::path& work, const std::string
   return frame;
 }
 
+// Twenty screenshots of `frame`, each one's milliseconds, sorted.
+std::vector<double> timeScreenshots(const host::ShotFrame& frame,
+                                    const std::filesystem::path& folder, const std::tm& local) {
+  std::vector<double> milliseconds;
+  for (int run = 0; run < 20; ++run) {
+    const auto began = std::chrono::steady_clock::now();
+    host::sdl::saveScreenshot(frame, folder, local);
+    milliseconds.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+            .count());
+  }
+  std::sort(milliseconds.begin(), milliseconds.end());
+  return milliseconds;
+}
+
 }  // namespace
 
 int main() {
@@ -65,15 +80,7 @@ int main() {
   for (const auto& [width, height, colours] :
        {std::tuple{320, 200, 256}, std::tuple{640, 480, 16}}) {
     const host::ShotFrame frame = noiseFrame(width, height, colours);
-    std::vector<double> milliseconds;
-    for (int run = 0; run < 20; ++run) {
-      const auto began = std::chrono::steady_clock::now();
-      host::sdl::saveScreenshot(frame, folder, local);
-      milliseconds.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
-              .count());
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
+    const std::vector<double> milliseconds = timeScreenshots(frame, folder, local);
     std::printf("screenshot %dx%d (noise, %d colours): median %.2f ms, max %.2f ms over 20\n",
                 width, height, colours, milliseconds[10], milliseconds.back());
   }
@@ -83,15 +90,7 @@ int main() {
   for (const auto& [name, script] :
        {std::pair{"title", "shot:screen"}, std::pair{"play screen", "a x y 1 shot:screen"}}) {
     const host::ShotFrame frame = runnerFrame(work, script);
-    std::vector<double> milliseconds;
-    for (int run = 0; run < 20; ++run) {
-      const auto began = std::chrono::steady_clock::now();
-      host::sdl::saveScreenshot(frame, folder, local);
-      milliseconds.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
-              .count());
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
+    const std::vector<double> milliseconds = timeScreenshots(frame, folder, local);
     std::printf("screenshot of the %s (%dx%d): median %.2f ms, max %.2f ms over 20\n", name,
                 frame.width, frame.height, milliseconds[10], milliseconds.back());
   }
