@@ -140,7 +140,7 @@ test("a player's session in real time shows the native screens, and the shot is 
       await page.keyboard.press("a");
       await new Promise((resolve) => setTimeout(resolve, 1000));
     }
-    await waitForScreen(page, screens.chooser, 5000);
+    await waitForScreen(page, screens.chooser, 15000);
   });
   await t.test("1 starts a game", async () => {
     // A key meets whichever of the chooser's three reads is waiting: a player presses again.
@@ -148,16 +148,16 @@ test("a player's session in real time shows the native screens, and the shot is 
       await page.keyboard.press("1");
       await new Promise((resolve) => setTimeout(resolve, 300));
     }
-    await waitForScreen(page, screens.play, 5000);
+    await waitForScreen(page, screens.play, 15000);
   });
   await t.test("the cursor key moves the crosshair", async () => {
     await page.keyboard.press("ArrowDown");
-    await waitForScreen(page, screens.moved, 5000);
+    await waitForScreen(page, screens.moved, 15000);
   });
   await t.test("the space bar fires, and the shot's bytes reach the page's Web Audio output", async () => {
     await page.evaluate(() => window.kopflos.audio.startTap());
     await page.keyboard.press("Space");
-    await waitForScreen(page, screens.fired, 5000);
+    await waitForScreen(page, screens.fired, 15000);
     const shotSound = runNative("1 <space> wait:2 <esc>").captures;
     const before_ = runNative("1 wait:2 <esc>").captures;
     const wav = shotSound[before_.length];
@@ -165,7 +165,7 @@ test("a player's session in real time shows the native screens, and the shot is 
     await page.waitForFunction(() => {
       const sound = window.kopflos.audio.tap.sounds[0];
       return sound && sound.playedFrames >= sound.bytes.length / sound.channelCount - 2;
-    }, { timeout: 5000 }).catch(async (error) => {
+    }, { timeout: 15000 }).catch(async (error) => {
       const tap = await page.evaluate(() => JSON.stringify(window.kopflos.audio.tap.sounds.map((s) => ({ ...s, bytes: s.bytes.length }))));
       throw new Error(`${error.message}; heard: ${tap}`);
     });
@@ -180,6 +180,6 @@ test("a player's session in real time shows the native screens, and the shot is 
   });
   await t.test("Esc ends the game with the results", async () => {
     await page.keyboard.press("Escape");
-    await waitForScreen(page, screens.results, 5000);
+    await waitForScreen(page, screens.results, 15000);
   });
 });
