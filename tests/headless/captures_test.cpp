@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "host/headless/headless_host.h"
+#include "support/png_read_back.h"
 
 namespace host {
 namespace {
@@ -92,56 +93,7 @@ TEST_F(CaptureTest, WithoutATraceFilePortAccessesAreIgnored) {
 
 // --- shots
 
-struct ReadPng {
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  int bitDepth = 0;
-  int colourType = 0;
-  std::vector<png_color> palette;
-  std::vector<uint8_t> pixels;
-};
-
-// libpng jumps back here on error; nothing with a destructor lives in these two functions.
-bool readPngHeader(png_structp png, png_infop info, std::FILE* file) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
-  png_read_info(png, info);
-  return true;
-}
-
-bool readPngRows(png_structp png, png_infop info, png_bytep* rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_image(png, rows);
-  png_read_end(png, info);
-  return true;
-}
-
-// Reads a PNG exactly as stored: no expansion of the palette.
-std::optional<ReadPng> readPng(const fs::path& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return std::nullopt;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  std::optional<ReadPng> result = ReadPng{};
-  if (readPngHeader(png, info, file.get())) {
-    png_get_IHDR(png, info, &result->width, &result->height, &result->bitDepth, &result->colourType,
-                 nullptr, nullptr, nullptr);
-    png_colorp palette = nullptr;
-    int paletteSize = 0;
-    if (png_get_PLTE(png, info, &palette, &paletteSize) != 0) {
-      result->palette.assign(palette, palette + paletteSize);
-    }
-    const std::size_t rowBytes = png_get_rowbytes(png, info);
-    result->pixels.resize(rowBytes * result->height);
-    std::vector<png_bytep> rows(result->height);
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = result->pixels.data() + y * rowBytes;
-    if (!readPngRows(png, info, rows.data())) result.reset();
-  } else {
-    result.reset();
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return result;
-}
+using testing_support::readPng;
 
 TEST_F(CaptureTest, ShotKeepsColourNumbersAndTheirPalette) {
   // A 4x2 mode-13h frame using colours from both ends of the 256.
@@ -166,12 +118,12 @@ TEST_F(CaptureTest, ShotKeepsColourNumbersAndTheirPalette) {
   EXPECT_EQ(shot->bitDepth, 8);
   EXPECT_EQ(shot->colourType, PNG_COLOR_TYPE_PALETTE);
   EXPECT_EQ(shot->pixels, pixels);
-  ASSERT_EQ(shot->palette.size(), 256u);
+  ASSERT_EQ(shot->palette.size(), 256u * 3);
   for (int i : {0, 16, 200, 255}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(shot->palette[i].red, palette[i * 3]);
-    EXPECT_EQ(shot->palette[i].green, palette[i * 3 + 1]);
-    EXPECT_EQ(shot->palette[i].blue, palette[i * 3 + 2]);
+    EXPECT_EQ(shot->palette[i * 3], palette[i * 3]);
+    EXPECT_EQ(shot->palette[i * 3 + 1], palette[i * 3 + 1]);
+    EXPECT_EQ(shot->palette[i * 3 + 2], palette[i * 3 + 2]);
   }
   // The second shot waits for the next input wait.
   EXPECT_FALSE(fs::exists(dir_ / "nested" / "shots" / "after.png"));
@@ -238,8 +190,8 @@ TEST_F(CaptureTest, SixteenColourShotStaysEightBitsAPixel) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->bitDepth, 8);
   EXPECT_EQ(shot->colourType, PNG_COLOR_TYPE_PALETTE);
-  EXPECT_EQ(shot->palette.size(), 16u);
-  EXPECT_EQ(shot->palette[15].red, 255);
+  EXPECT_EQ(shot->palette.size(), 16u * 3);
+  EXPECT_EQ(shot->palette[15 * 3], 255);
   EXPECT_EQ(shot->pixels, pixels);
 }
 
