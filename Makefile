@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test game build deps test-deps web web-deps sanitize install screenshots golden clean
+.PHONY: play test game build deps test-deps web web-deps sanitize install package package-test \
+  screenshots golden clean
 
 play: deps game
 	./$(BUILD)/kopflos
@@ -41,10 +42,24 @@ sanitize: test-deps
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# Installs under PREFIX (default /usr/local): the executable, its data and a desktop entry.
+# Installs under PREFIX (default /usr/local): the executable, its data, icons, desktop entry,
+# metainfo and manual page.
 PREFIX ?= /usr/local
 install: deps game
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package build-package/kopflos_VERSION_ARCH.deb, for /usr, built with Debian's flags.
+package:
+	./scripts/install-deps.sh --package
+	./scripts/build-package.sh build-package
+
+# The package's checks (lintian, the desktop entry, the metainfo, its contents and size), then
+# its install, a session and its removal in a brand-new Debian 12 root (as root: it chroots).
+package-test:
+	./scripts/install-deps.sh --package-test
+	./scripts/build-package.sh build-package
+	./tests/package/check.sh build-package/kopflos_*.deb
+	./tests/package/install_test.sh build-package/kopflos_*.deb
 
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
 screenshots: deps game
@@ -55,4 +70,4 @@ golden: deps build
 	./scripts/golden.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-package

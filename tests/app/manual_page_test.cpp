@@ -26,8 +26,8 @@ std::set<std::string> optionsNamed(const std::string& text, const std::string& d
 }
 
 TEST(ManualPage, ListsTheOptionsThatHelpNames) {
-  std::ifstream file(KOPFLOS_SOURCE_DIR "/packaging/kopflos.6");
-  ASSERT_TRUE(file) << "packaging/kopflos.6 is missing";
+  std::ifstream file(KOPFLOS_SOURCE_DIR "/packaging/kopflos.6.in");
+  ASSERT_TRUE(file) << "packaging/kopflos.6.in is missing";
   const std::string page((std::istreambuf_iterator<char>(file)), {});
   const std::set<std::string> inHelp = optionsNamed(helpText(), "--");
   EXPECT_EQ(optionsNamed(page, "\\\\-\\\\-"), inHelp);

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Checks a built package: Debian's lintian and the desktop and AppStream validators pass, it holds
+# every file a player's system expects, every document gives the package's version, and it is
+# small. Usage: check.sh kopflos_VERSION_ARCH.deb
+set -eu
+deb=$1
+screenshots=$(cd "$(dirname "$0")/../../docs/screenshots" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Overrides, were there any, would carry their reasons in the package itself.
+lintian --fail-on error,warning "$deb" ||
+  fail "lintian reports an error or a warning"
+
+dpkg-deb -x "$deb" "$work/tree"
+tree=$work/tree
+version=$(dpkg-deb -f "$deb" Version)
+appstream_id=de.kopflos.Kopflos
+
+for path in usr/games/kopflos usr/share/applications/kopflos.desktop \
+  usr/share/metainfo/$appstream_id.metainfo.xml usr/share/man/man6/kopflos.6.gz \
+  usr/share/doc/kopflos/copyright usr/share/doc/kopflos/changelog.gz \
+  usr/share/icons/hicolor/scalable/apps/kopflos.svg; do
+  [ -f "$tree/$path" ] || fail "the package has no /$path"
+done
+for file in dat1.pcx chooser.pcx Song.wav schuss.wav dat2.wav dat3.wav; do
+  [ -f "$tree/usr/share/kopflos/$file" ] || fail "the package has no /usr/share/kopflos/$file"
+done
+for side in 16 22 24 32 48 64 128 256; do
+  icon=$tree/usr/share/icons/hicolor/${side}x$side/apps/kopflos.png
+  size=$(file -b "$icon" 2>/dev/null | sed -n 's/^PNG image data, \([0-9]*\) x \([0-9]*\),.*/\1x\2/p')
+  [ "$size" = "${side}x$side" ] || fail "the ${side}x$side icon is ${size:-missing}"
+done
+
+desktop-file-validate "$tree/usr/share/applications/kopflos.desktop" ||
+  fail "desktop-file-validate rejects the desktop entry"
+# --no-net: the screenshots' addresses are the project's public ones, not reachable from here.
+appstreamcli validate --no-net "$tree/usr/share/metainfo/$appstream_id.metainfo.xml" ||
+  fail "appstreamcli rejects the metainfo"
+metainfo=$tree/usr/share/metainfo/$appstream_id.metainfo.xml
+for picture in "$screenshots"/*.png; do
+  grep -q "/${picture##*/}</image>" "$metainfo" ||
+    fail "the metainfo does not show the README's ${picture##*/}"
+done
+
+# The version is set once, in CMakeLists.txt: the executable and every document carry it.
+[ "$("$tree/usr/games/kopflos" --version)" = "kopflos $version" ] ||
+  fail "kopflos --version does not print $version"
+zcat "$tree/usr/share/doc/kopflos/changelog.gz" | head -n 1 | grep -q "^kopflos ($version) " ||
+  fail "the changelog's latest entry is not $version"
+zcat "$tree/usr/share/man/man6/kopflos.6.gz" | head -n 1 | grep -q "\"Kopflos $version\"" ||
+  fail "the manual page is not of $version"
+grep -q "<release version=\"$version\"" "$tree/usr/share/metainfo/$appstream_id.metainfo.xml" ||
+  fail "the metainfo has no release $version"
+
+deb_bytes=$(stat -c %s "$deb")
+installed_bytes=$(du -sb "$tree" | cut -f1)
+echo "package: $deb_bytes bytes; installed: $installed_bytes bytes" \
+  "(Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB)"
+[ "$deb_bytes" -le 2097152 ] || fail "the package is larger than 2 MB"
+[ "$installed_bytes" -le 5242880 ] || fail "the installed files take more than 5 MB"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "the package passes its checks"
