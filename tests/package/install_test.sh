@@ -5,6 +5,7 @@
 # Usage (as root): install_test.sh kopflos_VERSION_ARCH.deb
 # The base system is made once with debootstrap (about a minute) and copied afresh for each run.
 set -euo pipefail
+trap 'echo "install_test.sh: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 golden=$here/../golden
@@ -18,8 +19,10 @@ base=$cache/base
 if [[ ! -x $base/bin/bash ]]; then
   command -v debootstrap >/dev/null ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap >/dev/null
-  mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n1)
-  [[ -n $mirror ]] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list)
+  # This machine's own Debian mirror, from either form of apt's sources.
+  mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs: *//p' | head -n1 || true)
+  [[ -n $mirror ]] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
+  [[ -n $mirror ]] || mirror=http://deb.debian.org/debian
   mkdir -p "$cache"
   rm -rf --one-file-system "$base"
   echo "making a Debian 12 base system in $base"
