@@ -11,40 +11,24 @@ foreach(file generated/vga_font.cpp ${KOPFLOS_DATA_FILES})
   endif()
 endforeach()
 
-add_compile_definitions(KOPFLOS_VERSION="${PROJECT_VERSION}")
 # Exceptions end runs (a script that ran out, the program's own end); their catching is on.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-function(kopflos_web_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;LINKS" ${ARGN})
-  set(sources ${ARG_FILES})
-  foreach(dir ${ARG_DIRS})
-    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${dir_sources})
-  endforeach()
-  foreach(excluded ${ARG_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${excluded})
-  endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-endfunction()
-
-kopflos_web_library(kopflos_codepage DIRS codepage)
-kopflos_web_library(kopflos_font FILES ${KOPFLOS_NATIVE_BUILD}/generated/vga_font.cpp)
-kopflos_web_library(kopflos_host DIRS host)
-kopflos_web_library(kopflos_machine DIRS machine LINKS kopflos_host kopflos_font)
-kopflos_web_library(kopflos_platform DIRS platform LINKS kopflos_machine kopflos_codepage)
-kopflos_web_library(kopflos_program DIRS game combat screens sound LINKS kopflos_platform)
+kopflos_library(kopflos_codepage DIRS codepage)
+kopflos_library(kopflos_font FILES ${KOPFLOS_NATIVE_BUILD}/generated/vga_font.cpp)
+kopflos_library(kopflos_host DIRS host)
+kopflos_library(kopflos_machine DIRS machine LINKS kopflos_host kopflos_font)
+kopflos_library(kopflos_platform DIRS platform LINKS kopflos_machine kopflos_codepage)
+kopflos_library(kopflos_program DIRS game combat screens sound LINKS kopflos_platform)
 # The headless host writes its PNGs through libpng, which Emscripten lacks; the web host has
 # a writer of its own.
-kopflos_web_library(kopflos_host_headless DIRS host/headless EXCLUDE host/headless/shots.cpp
+kopflos_library(kopflos_host_headless DIRS host/headless EXCLUDE host/headless/shots.cpp
   LINKS kopflos_host kopflos_codepage)
-kopflos_web_library(kopflos_host_web DIRS host/web LINKS kopflos_host kopflos_host_headless)
+kopflos_library(kopflos_host_web DIRS host/web LINKS kopflos_host kopflos_host_headless)
 # The options are read as the native runner reads them; of the window's, only the scaling's
 # names and the settings' layout (which reads a volume) are needed.
-kopflos_web_library(kopflos_app
+kopflos_library(kopflos_app
   FILES app/lib/options.cpp app/lib/run_on_host.cpp host/sdl/display_settings.cpp
   host/sdl/settings_layout.cpp
   LINKS kopflos_program kopflos_host_headless kopflos_host_web)

@@ -20,10 +20,9 @@ lintian --fail-on error,warning "$deb" ||
 dpkg-deb -x "$deb" "$work/tree"
 tree=$work/tree
 version=$(dpkg-deb -f "$deb" Version)
-appstream_id=de.kopflos.Kopflos
 
 for path in usr/games/kopflos usr/share/applications/kopflos.desktop \
-  usr/share/metainfo/$appstream_id.metainfo.xml usr/share/man/man6/kopflos.6.gz \
+  usr/share/man/man6/kopflos.6.gz \
   usr/share/doc/kopflos/copyright usr/share/doc/kopflos/changelog.gz \
   usr/share/icons/hicolor/scalable/apps/kopflos.svg; do
   [ -f "$tree/$path" ] || fail "the package has no /$path"
@@ -39,10 +38,14 @@ done
 
 desktop-file-validate "$tree/usr/share/applications/kopflos.desktop" ||
   fail "desktop-file-validate rejects the desktop entry"
+# One metainfo file, named by its component's id.
+set -- "$tree"/usr/share/metainfo/*.metainfo.xml
+metainfo=$1
+if [ $# -ne 1 ] || ! grep -q "<id>$(basename "$metainfo" .metainfo.xml)</id>" "$metainfo"; then
+  fail "the package has not one metainfo file named by its id: $*"
+fi
 # --no-net: the screenshots' addresses are the project's public ones, not reachable from here.
-appstreamcli validate --no-net "$tree/usr/share/metainfo/$appstream_id.metainfo.xml" ||
-  fail "appstreamcli rejects the metainfo"
-metainfo=$tree/usr/share/metainfo/$appstream_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
 for picture in "$screenshots"/*.png; do
   grep -q "/${picture##*/}</image>" "$metainfo" ||
     fail "the metainfo does not show the README's ${picture##*/}"
@@ -55,7 +58,7 @@ zcat "$tree/usr/share/doc/kopflos/changelog.gz" | head -n 1 | grep -q "^kopflos 
   fail "the changelog's latest entry is not $version"
 zcat "$tree/usr/share/man/man6/kopflos.6.gz" | head -n 1 | grep -q "\"Kopflos $version\"" ||
   fail "the manual page is not of $version"
-grep -q "<release version=\"$version\"" "$tree/usr/share/metainfo/$appstream_id.metainfo.xml" ||
+grep -q "<release version=\"$version\"" "$metainfo" ||
   fail "the metainfo has no release $version"
 
 deb_bytes=$(stat -c %s "$deb")
