@@ -1,8 +1,8 @@
 // A player's session in real time: open the page, click, wait for the title, go to the chooser
-// once the title song has played, press 1, move, fire and press Esc. At each step the canvas shows what the native runner shows
-// at the same step, on the pixels that do not depend on timing (in the street, only the
-// crosshair's, since figures come and go there by the clock); the shot's sound reaches the
-// page's Web Audio output.
+// once the title song has played, press 1, move, fire and press Esc. At each step the canvas
+// shows what the native runner shows at the same step, on the pixels that do not depend on
+// timing (where figures can be, only the crosshair's, since they come and go by the clock); the
+// shot's sound reaches the page's Web Audio output.
 import assert from "node:assert/strict";
 import os from "node:os";
 import path from "node:path";
@@ -27,20 +27,44 @@ const timings = [
   "shot:title wait:9 a shot:chooser x y 1 wait:3 shot:play <down> shot:moved wait:0.05 <space> wait:0.6 shot:fired wait:0.2 <esc> shot:results",
 ];
 
-// The game's street: the box (drawn in colour 6) inside which figures come and go at moments
-// the clock decides, so that none of its pixels is checked but the crosshair's.
+// What the clock decides on the play screen (the screen with the street), beyond what the
+// native steps show: the game places a figure's top-left corner anywhere in x 90-529, y 50-239,
+// and the largest figure is 42 by 48, so a figure may cover the street's border and reach past
+// its right and lower edges; return fire lowers the energy figure; the message line shows
+// whichever taunt the roll picks. Where figures can be, only the crosshair's pixels are checked.
 const streetColour = 6;
 const crosshairColour = 4;
-function streetInterior(shot) {
+const figurePlacement = { left: 90, right: 529, top: 50, bottom: 239 };
+const largestFigure = { width: 42, height: 48 };
+const textCell = { width: 8, height: 16 };
+// Rows and columns from 1, as the game places its text.
+const timedText = [
+  { row: 20, firstColumn: 64, lastColumn: 68 },
+  { row: 25, firstColumn: 14, lastColumn: 66 },
+];
+function timedAreas(shot) {
   let [left, right, top, bottom] = [shot.width, -1, shot.height, -1];
   shot.pixels.forEach((colour, i) => {
     if (colour !== streetColour) return;
     const [x, y] = [i % shot.width, Math.floor(i / shot.width)];
     [left, right, top, bottom] = [Math.min(left, x), Math.max(right, x), Math.min(top, y), Math.max(bottom, y)];
   });
-  return (i) => {
-    const [x, y] = [i % shot.width, Math.floor(i / shot.width)];
-    return x > left && x < right && y > top && y < bottom;
+  if (shot.width !== 640 || right < 0) return { figures: () => false, text: () => false };
+  left = Math.min(left, figurePlacement.left);
+  top = Math.min(top, figurePlacement.top);
+  right = Math.max(right, figurePlacement.right + largestFigure.width - 1);
+  bottom = Math.max(bottom, figurePlacement.bottom + largestFigure.height - 1);
+  const at = (i) => [i % shot.width, Math.floor(i / shot.width)];
+  return {
+    figures: (i) => {
+      const [x, y] = at(i);
+      return x >= left && x <= right && y >= top && y <= bottom;
+    },
+    text: (i) => {
+      const [x, y] = at(i);
+      const [column, row] = [Math.floor(x / textCell.width) + 1, Math.floor(y / textCell.height) + 1];
+      return timedText.some((area) => row === area.row && column >= area.firstColumn && column <= area.lastColumn);
+    },
   };
 }
 
@@ -51,12 +75,12 @@ function expectedScreens() {
   for (const step of steps) {
     const shots = runs.map((run) => readIndexedPng(run.shots[step]));
     const rgba = rgbaOf(shots[0]);
-    const inStreet = shots[0].width === 640 ? streetInterior(shots[0]) : () => false;
+    const timed = timedAreas(shots[0]);
     const checked = new Uint8Array(shots[0].pixels.length);
     let checkedCount = 0;
     for (let i = 0; i < checked.length; ++i) {
       const same = shots.every((shot) => shot.width === shots[0].width && shot.pixels[i] === shots[0].pixels[i]);
-      if (same && (!inStreet(i) || shots[0].pixels[i] === crosshairColour)) {
+      if (same && !timed.text(i) && (!timed.figures(i) || shots[0].pixels[i] === crosshairColour)) {
         checked[i] = 1;
         ++checkedCount;
       }
@@ -87,17 +111,73 @@ async function differingPixels(page, screen) {
   return differing;
 }
 
-async function waitForScreen(page, screen, timeoutMs) {
+// Waits until the canvas shows `screen`; else gives what differs, with a picture of the page.
+async function screenMismatch(page, screen, timeoutMs) {
   const until = Date.now() + timeoutMs;
   let differing;
   do {
     differing = await differingPixels(page, screen);
-    if (differing === 0) return;
+    if (differing === 0) return null;
     await new Promise((resolve) => setTimeout(resolve, 100));
   } while (Date.now() < until);
   const picture = path.join(os.tmpdir(), `kopflos-web-${screen.step}.png`);
   await page.screenshot({ path: picture });
-  assert.fail(`${screen.step}: ${differing} checked pixels differ after ${timeoutMs} ms (see ${picture})`);
+  return `${screen.step}: ${differing} checked pixels differ after ${timeoutMs} ms (see ${picture})`;
+}
+
+async function waitForScreen(page, screen, timeoutMs) {
+  const mismatch = await screenMismatch(page, screen, timeoutMs);
+  if (mismatch) assert.fail(mismatch);
+}
+
+// Presses `key` every `intervalMs` until the canvas shows `screen`, at most `presses` times.
+async function pressUntil(page, key, screen, presses, intervalMs) {
+  for (let press = 0; press < presses && (await differingPixels(page, screen)) !== 0; ++press) {
+    await page.keyboard.press(key);
+    await new Promise((resolve) => setTimeout(resolve, intervalMs));
+  }
+  await waitForScreen(page, screen, 15000);
+}
+
+// The shot's sound as the native runner gives it, against what the page's Web Audio output
+// played since the tap began.
+async function checkShotHeard(page) {
+  const shotSound = runNative("1 <space> wait:2 <esc>").captures;
+  const before_ = runNative("1 wait:2 <esc>").captures;
+  const wav = shotSound[before_.length];
+  assert.ok(wav, "the native run has the shot's sound");
+  await page.waitForFunction(() => {
+    const sound = window.kopflos.audio.tap.sounds[0];
+    return sound && sound.playedFrames >= sound.bytes.length / sound.channelCount - 2;
+  }, { timeout: 15000 }).catch(async (error) => {
+    const tap = await page.evaluate(() => JSON.stringify(window.kopflos.audio.tap.sounds.map((s) => ({ ...s, bytes: s.bytes.length }))));
+    throw new Error(`${error.message}; heard: ${tap}`);
+  });
+  const sound = await page.evaluate(() => {
+    const heard = window.kopflos.audio.tap.sounds[0];
+    return { ...heard, bytes: Array.from(heard.bytes) };
+  });
+  assert.equal(sound.rateHz, wav.readUInt32LE(24), "rate");
+  assert.equal(sound.channelCount, wav.readUInt16LE(22), "channels");
+  assert.ok(Buffer.from(sound.bytes).equals(wav.subarray(44)), "the shot's bytes");
+  assert.ok(sound.sumSquares / sound.playedFrames > 1e-4, "the output is not silent");
+}
+
+// One game from the chooser: 1 starts it, the cursor key moves the crosshair, the space bar
+// fires and is heard, Esc gives the results. Gives the first step whose screen differs, or null.
+async function playOneGame(page) {
+  // A key meets whichever of the chooser's three reads is waiting: a player presses again.
+  await pressUntil(page, "1", screens.play, 15, 300);
+  await page.keyboard.press("ArrowDown");
+  const moved = await screenMismatch(page, screens.moved, 15000);
+  if (moved) return moved;
+  await page.evaluate(() => window.kopflos.audio.startTap());
+  await page.keyboard.press("Space");
+  const fired = await screenMismatch(page, screens.fired, 15000);
+  await checkShotHeard(page);
+  if (fired) return fired;
+  await page.keyboard.press("Escape");
+  return screenMismatch(page, screens.results, 15000);
 }
 
 let screens;
@@ -136,50 +216,21 @@ test("a player's session in real time shows the native screens, and the shot is 
   await t.test("a key once the title song has played opens the chooser", async () => {
     // Keys typed while the song plays wait in the keyboard's buffer; the chooser's reads take
     // what is left of them, and an "a" fails each of its tests.
-    for (let press = 0; press < 60 && (await differingPixels(page, screens.chooser)) !== 0; ++press) {
-      await page.keyboard.press("a");
-      await new Promise((resolve) => setTimeout(resolve, 1000));
+    await pressUntil(page, "a", screens.chooser, 60, 1000);
+  });
+  await t.test("a game shows the moved crosshair, the shot and the results, and the shot is heard", async () => {
+    // A figure may still fall on the crosshair, or be hit and change the score: then that
+    // game's screens are not the native ones, and the player ends it and plays another.
+    const mismatches = [];
+    for (let game = 1; game <= 3; ++game) {
+      const mismatch = await playOneGame(page);
+      if (!mismatch) return;
+      mismatches.push(`game ${game}: ${mismatch}`);
+      // Esc ends a game still on; a "j" leaves the results and, read first, answers the
+      // question to play again.
+      await page.keyboard.press("Escape");
+      await pressUntil(page, "j", screens.chooser, 30, 1000);
     }
-    await waitForScreen(page, screens.chooser, 15000);
-  });
-  await t.test("1 starts a game", async () => {
-    // A key meets whichever of the chooser's three reads is waiting: a player presses again.
-    for (let press = 0; press < 15 && (await differingPixels(page, screens.play)) !== 0; ++press) {
-      await page.keyboard.press("1");
-      await new Promise((resolve) => setTimeout(resolve, 300));
-    }
-    await waitForScreen(page, screens.play, 15000);
-  });
-  await t.test("the cursor key moves the crosshair", async () => {
-    await page.keyboard.press("ArrowDown");
-    await waitForScreen(page, screens.moved, 15000);
-  });
-  await t.test("the space bar fires, and the shot's bytes reach the page's Web Audio output", async () => {
-    await page.evaluate(() => window.kopflos.audio.startTap());
-    await page.keyboard.press("Space");
-    await waitForScreen(page, screens.fired, 15000);
-    const shotSound = runNative("1 <space> wait:2 <esc>").captures;
-    const before_ = runNative("1 wait:2 <esc>").captures;
-    const wav = shotSound[before_.length];
-    assert.ok(wav, "the native run has the shot's sound");
-    await page.waitForFunction(() => {
-      const sound = window.kopflos.audio.tap.sounds[0];
-      return sound && sound.playedFrames >= sound.bytes.length / sound.channelCount - 2;
-    }, { timeout: 15000 }).catch(async (error) => {
-      const tap = await page.evaluate(() => JSON.stringify(window.kopflos.audio.tap.sounds.map((s) => ({ ...s, bytes: s.bytes.length }))));
-      throw new Error(`${error.message}; heard: ${tap}`);
-    });
-    const sound = await page.evaluate(() => {
-      const heard = window.kopflos.audio.tap.sounds[0];
-      return { ...heard, bytes: Array.from(heard.bytes) };
-    });
-    assert.equal(sound.rateHz, wav.readUInt32LE(24), "rate");
-    assert.equal(sound.channelCount, wav.readUInt16LE(22), "channels");
-    assert.ok(Buffer.from(sound.bytes).equals(wav.subarray(44)), "the shot's bytes");
-    assert.ok(sound.sumSquares / sound.playedFrames > 1e-4, "the output is not silent");
-  });
-  await t.test("Esc ends the game with the results", async () => {
-    await page.keyboard.press("Escape");
-    await waitForScreen(page, screens.results, 15000);
+    assert.fail(mismatches.join("; "));
   });
 });
