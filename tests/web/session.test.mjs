@@ -139,12 +139,16 @@ async function pressUntil(page, key, screen, presses, intervalMs) {
   await waitForScreen(page, screen, 15000);
 }
 
-// The shot's sound as the native runner gives it, against what the page's Web Audio output
-// played since the tap began.
-async function checkShotHeard(page) {
+// The shot's sound as the native runner gives it: the capture a shot adds.
+function nativeShotSound() {
   const shotSound = runNative("1 <space> wait:2 <esc>").captures;
   const before_ = runNative("1 wait:2 <esc>").captures;
-  const wav = shotSound[before_.length];
+  return shotSound[before_.length];
+}
+
+// The shot's sound against what the page's Web Audio output played since the tap began.
+async function checkShotHeard(page) {
+  const wav = shotWav;
   assert.ok(wav, "the native run has the shot's sound");
   await page.waitForFunction(() => {
     const sound = window.kopflos.audio.tap.sounds[0];
@@ -181,9 +185,11 @@ async function playOneGame(page) {
 }
 
 let screens;
+let shotWav;
 let opened;
 before(async () => {
   screens = expectedScreens();
+  shotWav = nativeShotSound();
   opened = await openPage();
 });
 after(async () => {
