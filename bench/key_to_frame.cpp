@@ -7,6 +7,7 @@
 
 #include "game/main_program.h"
 #include "game/play_loop.h"
+#include "host/forwarding_host.h"
 #include "host/pc_keys.h"
 #include "host/sdl/sdl_host.h"
 #include "machine/machine.h"
@@ -18,15 +19,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Passes everything to the SDL host, types a cursor key every 50 ms and times each key's frame.
-class TimingHost : public host::Host {
+class TimingHost : public host::ForwardingHost {
  public:
-  explicit TimingHost(host::Host& inner) : inner_(inner) {}
+  explicit TimingHost(host::Host& inner) : ForwardingHost(inner) {}
 
-  double now() override { return inner_.now(); }
-  void wait(double untilSeconds, host::Wait why) override { inner_.wait(untilSeconds, why); }
   void takeInput(host::Input& into) override {
-    inner_.takeInput(into);
-    if (!pending_ && inner_.now() >= nextKeySeconds_) {
+    ForwardingHost::takeInput(into);
+    if (!pending_ && realSeconds() >= nextKeySeconds_) {
       if (latenciesMs.size() >= keyCount) throw host::Stop{0, "done"};
       const uint16_t key = (latenciesMs.size() / 8) % 2 == 0 ? host::keyRight : host::keyLeft;
       into.keys.push_back({true, 1000, key});
@@ -37,7 +36,7 @@ class TimingHost : public host::Host {
   }
   void present(const host::Frame& frame) override {
     const auto handedOver = Clock::now();
-    inner_.present(frame);
+    ForwardingHost::present(frame);
     if (pending_) {
       auto ms = [&](Clock::time_point at) {
         return std::chrono::duration<double, std::milli>(at - keyAt_).count();
@@ -45,20 +44,15 @@ class TimingHost : public host::Host {
       latenciesMs.push_back(ms(handedOver));
       withRenderMs.push_back(ms(Clock::now()));
       pending_ = false;
-      nextKeySeconds_ = inner_.now() + 0.05;
+      nextKeySeconds_ = realSeconds() + 0.05;
     }
   }
-  void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channels) override {
-    inner_.queueAudio(bytes, rateHz, channels);
-  }
-  uint64_t audioBytesPlayed() override { return inner_.audioBytesPlayed(); }
 
   static constexpr size_t keyCount = 200;
   std::vector<double> latenciesMs;   // key to the frame handed to the display
   std::vector<double> withRenderMs;  // the same, including the host's drawing of it
 
  private:
-  host::Host& inner_;
   bool pending_ = false;
   Clock::time_point keyAt_;
   double nextKeySeconds_ = 0.5;

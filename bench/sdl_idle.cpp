@@ -9,6 +9,7 @@
 
 #include "game/main_program.h"
 #include "game/play_loop.h"
+#include "host/forwarding_host.h"
 #include "host/sdl/sdl_host.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
@@ -28,16 +29,15 @@ double cpuSeconds() {
 }
 
 // The SDL host, ending the run once the measured time is up.
-class TimedSdlHost : public host::Host {
+class TimedSdlHost : public host::ForwardingHost {
  public:
   // The measurement starts a second in, once the screen is drawn and the program only waits.
   TimedSdlHost(host::Host& inner, double durationSeconds)
-      : inner_(inner),
-        measureFromSeconds_(inner.now() + 1.0),
+      : ForwardingHost(inner),
+        measureFromSeconds_(inner.realSeconds() + 1.0),
         endSeconds_(measureFromSeconds_ + durationSeconds) {}
-  double now() override { return inner_.now(); }
-  void wait(double untilSeconds, host::Wait why) override {
-    const double nowSeconds = inner_.now();
+  host::WaitPlan planWait(double machineSeconds, double untilSeconds, host::Wait why) override {
+    const double nowSeconds = realSeconds();
     if (!measuring && nowSeconds >= measureFromSeconds_) {
       measuring = true;
       cpuAtStart = cpuSeconds();
@@ -45,21 +45,14 @@ class TimedSdlHost : public host::Host {
     }
     if (measuring) ++waits;
     if (nowSeconds >= endSeconds_) throw host::Stop{0, "time is up"};
-    inner_.wait(untilSeconds, why);
+    return ForwardingHost::planWait(machineSeconds, untilSeconds, why);
   }
-  void takeInput(host::Input& into) override { inner_.takeInput(into); }
-  void present(const host::Frame& frame) override { inner_.present(frame); }
-  void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channels) override {
-    inner_.queueAudio(bytes, rateHz, channels);
-  }
-  uint64_t audioBytesPlayed() override { return inner_.audioBytesPlayed(); }
   long waits = 0;
   bool measuring = false;
   double cpuAtStart = 0;
   double wallAtStart = 0;
 
  private:
-  host::Host& inner_;
   double measureFromSeconds_;
   double endSeconds_;
 };
@@ -77,7 +70,7 @@ void measure(host::Host& sdl, const char* what, double durationSeconds,
   } catch (const ProgramEnd& end) {
     std::printf("%s: the program ended (%s)\n", what, end.message.c_str());
   }
-  const double wallSeconds = sdl.now() - timed.wallAtStart;
+  const double wallSeconds = sdl.realSeconds() - timed.wallAtStart;
   const double cpuUsedSeconds = cpuSeconds() - timed.cpuAtStart;
   detachMachine();
   std::printf("%s: %.1f s waiting for a key, %ld host waits, CPU %.2f s = %.2f%% of one core\n",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
+#include "machine/virtual_clock.h"
 
 namespace {
 
@@ -60,10 +61,11 @@ Round measureRound(host::SdlHost& host) {
     double machineSeconds;
   };
   std::vector<Return> returns;
+  machine::VirtualClock clock(host);
   const auto end = Clock::now() + pauseAfter + pauseFor + goOnFor;
   while (Clock::now() < end) {
-    host.wait(host.now() + 0.001, host::Wait::port);
-    returns.push_back({Clock::now(), host.now()});
+    clock.wait(clock.now() + 0.001, host::Wait::port);
+    returns.push_back({Clock::now(), clock.now()});
   }
   presser.join();
   Round round;

@@ -31,7 +31,6 @@ class BenchHost : public host::Host {
   BenchHost() {
     // Room for a long sound's blocks, so that the host's own notes do not count as its memory.
     chunks.reserve(4096);
-    playing_.reserve(4096);
   }
 
   struct Chunk {
@@ -40,37 +39,29 @@ class BenchHost : public host::Host {
     size_t lengthBytes = 0;
   };
 
-  void takeInput(host::Input& into) override {
-    into = {};
-    if (!keyTyped_ && now() >= keySeconds) {
-      keyTyped_ = true;
-      keyTypedSeconds = now();
-      into.keys.push_back({true, 1, spaceWord});
-      into.keys.push_back({false, 1, spaceWord});
-    }
-  }
+  void takeInput(host::Input& into) override { into = {}; }
   void present(const host::Frame&) override {}
   void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override {
-    const double nowSeconds = now();
-    chunks.push_back({nowSeconds, queueEndSeconds_, bytes.size()});
-    const double startSeconds = std::max(nowSeconds, queueEndSeconds_);
+    chunks.push_back({machineSeconds, queueEndSeconds_, bytes.size()});
+    const double startSeconds = std::max(machineSeconds, queueEndSeconds_);
     queueEndSeconds_ = startSeconds + bytes.size() / double(rateHz * channelCount);
-    playing_.push_back({startSeconds, double(rateHz * channelCount), bytes.size()});
   }
-  uint64_t audioBytesPlayed() override {
-    const double nowSeconds = now();
-    uint64_t played = 0;
-    for (const Playing& chunk : playing_) {
-      const double bytes =
-          std::floor((nowSeconds - chunk.startSeconds) * chunk.bytesPerSecond + 1e-6);
-      played += uint64_t(std::clamp(bytes, 0.0, double(chunk.lengthBytes)));
-    }
-    return played;
+  // The space comes at `keySeconds` of the machine's time.
+  host::WaitPlan planWait(double nowSeconds, double untilSeconds, host::Wait) override {
+    machineSeconds = nowSeconds;
+    return host::WaitPlan{.untilSeconds = untilSeconds};
   }
-
-  // Whether the space has not yet been typed and is due before `untilSeconds`.
-  double nextKeySeconds() const {
-    return keyTyped_ ? std::numeric_limits<double>::infinity() : keySeconds;
+  void waitEnded(double nowSeconds, host::Wait) override { machineSeconds = nowSeconds; }
+  double nextScheduledKeySeconds(double nowSeconds) override {
+    return !keyTyped_ && keySeconds > nowSeconds ? keySeconds
+                                                 : std::numeric_limits<double>::infinity();
+  }
+  void takeScheduledKeys(double nowSeconds, std::vector<host::KeyEvent>& into) override {
+    if (keyTyped_ || nowSeconds < keySeconds) return;
+    keyTyped_ = true;
+    keyTypedSeconds = nowSeconds;
+    into.push_back({true, 1, spaceWord});
+    into.push_back({false, 1, spaceWord});
   }
 
   double keySeconds = 0.5;
@@ -78,25 +69,20 @@ class BenchHost : public host::Host {
   double resetRaisedSeconds = -1;
   double resetReleasedSeconds = -1;
   std::vector<Chunk> chunks;
+  double machineSeconds = 0;  // the machine's time, as of its last wait
 
  private:
-  struct Playing {
-    double startSeconds;
-    double bytesPerSecond;
-    size_t lengthBytes;
-  };
   bool keyTyped_ = false;
   double queueEndSeconds_ = 0;
-  std::vector<Playing> playing_;
 };
 
 // Time moves only when the program waits, as in a headless run.
 class VirtualHost : public BenchHost {
  public:
-  double now() override { return nowSeconds_; }
-  void wait(double untilSeconds, host::Wait) override {
-    const double target = std::min(untilSeconds, std::max(nextKeySeconds(), nowSeconds_));
-    nowSeconds_ = std::max(nowSeconds_ + 10e-6, std::isfinite(target) ? target : nowSeconds_);
+  double realSeconds() override { return nowSeconds_; }
+  bool followsRealTime() const override { return false; }
+  void sleepUntil(double untilSeconds, host::Wait) override {
+    nowSeconds_ = std::max(nowSeconds_, untilSeconds);
   }
 
  private:
@@ -106,12 +92,11 @@ class VirtualHost : public BenchHost {
 // The wall clock: waits sleep, as the SDL host's do (without its device buffer).
 class RealtimeHost : public BenchHost {
  public:
-  double now() override {
+  double realSeconds() override {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   }
-  void wait(double untilSeconds, host::Wait) override {
-    const double target = std::min(untilSeconds, nextKeySeconds());
-    const double sleepSeconds = std::min(target - now(), 0.05);
+  void sleepUntil(double untilSeconds, host::Wait) override {
+    const double sleepSeconds = std::min(untilSeconds - realSeconds(), 0.05);
     if (sleepSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleepSeconds));
   }
 
@@ -127,7 +112,7 @@ void shoot(BenchHost& host, const fs::path& dataDir, const char* soundFile) {
   // The reset line's rise and fall mark the hold.
   machine.bus().setTrace([&host](bool isWrite, uint16_t port, uint8_t value) {
     if (!isWrite || port != 0x226) return;
-    (value ? host.resetRaisedSeconds : host.resetReleasedSeconds) = host.now();
+    (value ? host.resetRaisedSeconds : host.resetReleasedSeconds) = host.machineSeconds;
   });
   attachMachine(machine);
   while (readKeyNow().empty()) {
@@ -203,7 +188,7 @@ int main(int argc, char** argv) {
     shoot(host, dataDir, "schuss.wav");
     printLatency("real clock", host);
     std::printf("    (the shot took %.3f s from the key to its end)\n",
-                host.now() - host.keyTypedSeconds);
+                host.machineSeconds - host.keyTypedSeconds);
   }
 
   std::printf("Block boundaries (real clock):\n");

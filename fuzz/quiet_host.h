@@ -11,13 +11,16 @@ namespace fuzz_support {
 // Parsers of files and settings never wait; a wait here means one would hang the real program.
 class QuietHost : public host::Host {
  public:
-  double now() override { return 0.0; }
+  double realSeconds() override { return 0.0; }
+  bool followsRealTime() const override { return false; }
   // Ends the run through Stop, which no target catches, so the wait shows as a finding.
-  void wait(double, host::Wait) override { throw host::Stop{3, "a parser waited"}; }
+  host::WaitPlan planWait(double, double, host::Wait) override {
+    throw host::Stop{3, "a parser waited"};
+  }
+  void sleepUntil(double, host::Wait) override {}
   void takeInput(host::Input& into) override { into = host::Input{}; }
   void present(const host::Frame&) override {}
   void queueAudio(std::span<const uint8_t>, int, int) override {}
-  uint64_t audioBytesPlayed() override { return 0; }
 };
 
 }  // namespace fuzz_support

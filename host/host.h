@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,9 +10,19 @@
 
 namespace host {
 
-// How far a wait that asks for a moment already past moves the clock on, so that a loop of
-// polls always gets somewhere; every host moves its clock the same way.
+// How far a wait that asks for a moment already past moves the machine's clock on, so that a
+// loop of polls always gets somewhere.
 inline constexpr double pollStepSeconds = 10e-6;
+
+// The grid key events are stamped on: each comes a whole number of steps after the one before,
+// so a recording names its moments exactly.
+inline constexpr double keyGridSeconds = 0.001;
+
+// The moment `steps` grid steps after `fromSeconds`, computed the same way everywhere so a
+// recording's moments come out to the same bits wherever it is written or read.
+inline double keyGridMoment(double fromSeconds, int64_t steps) {
+  return fromSeconds + static_cast<double>(steps) * keyGridSeconds;
+}
 
 // What the program is doing when the machine hands control to the host.
 enum class Wait {
@@ -51,16 +62,36 @@ struct Stop {
   std::string reason;
 };
 
-// A real or virtual outside world: time, input, display and sound.
+// What the machine's clock is to do with a wait, as the layer around the host decides it.
+struct WaitPlan {
+  // Whether the clock moves at all: a key typed at this very moment ends the wait at once.
+  bool advance = true;
+  // The moment the wait is for; the clock moves a poll step at least.
+  double untilSeconds = 0;
+  // The clock stops here even short of a poll step, when it lies ahead.
+  double limitSeconds = std::numeric_limits<double>::infinity();
+  // Once the clock has come this far, the wait is planned again at the new moment.
+  double planAgainFromSeconds = std::numeric_limits<double>::infinity();
+};
+
+// A real or virtual outside world: real time, input, display and sound. A host keeps no
+// machine time: the machine's clock follows the host's real time, and the session layer that
+// may wrap a host answers the hooks at the end in the machine's own time.
 class Host {
  public:
   virtual ~Host() = default;
 
-  // Seconds since the host started; moves forward only.
-  virtual double now() = 0;
+  // Seconds of real time since the host started, less any time it stood paused; moves forward
+  // only. A host that does not follow real time jumps it to each moment it is asked to sleep to.
+  virtual double realSeconds() = 0;
 
-  // Returns once `untilSeconds` (host time) is reached or input has arrived, whichever is first.
-  virtual void wait(double untilSeconds, Wait why) = 0;
+  // Whether real time runs by itself: false for a host without an outside world, where nothing
+  // can end an endless sleep.
+  virtual bool followsRealTime() const { return true; }
+
+  // Returns once real time reaches `untilSeconds` or input has arrived, whichever is first; it
+  // may return earlier (it is asked again) or, while nothing needs the exact moment, later.
+  virtual void sleepUntil(double untilSeconds, Wait why) = 0;
 
   // Moves the input gathered so far into `into` (which is cleared first).
   virtual void takeInput(Input& into) = 0;
@@ -70,9 +101,6 @@ class Host {
 
   // Queues sample bytes (8-bit unsigned, interleaved left/right when stereo) for playing.
   virtual void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) = 0;
-
-  // How many of the bytes queued so far have been played.
-  virtual uint64_t audioBytesPlayed() = 0;
 
   // The card's speaker went on or off: one sound begins or ends.
   virtual void speaker(bool on) { (void)on; }
@@ -84,6 +112,36 @@ class Host {
 
   // The program ended with `message`: keep the last screen until the user dismisses it.
   virtual void holdLastScreen(std::string_view message) { (void)message; }
+
+  // The hooks below are the session layer's, in the machine's time; a back end keeps these.
+
+  // A wait begins at `nowSeconds` for `untilSeconds`: how the clock is to move.
+  virtual WaitPlan planWait(double nowSeconds, double untilSeconds, Wait why) {
+    (void)nowSeconds, (void)why;
+    return WaitPlan{.untilSeconds = untilSeconds};
+  }
+
+  // The wait has ended at `nowSeconds`.
+  virtual void waitEnded(double nowSeconds, Wait why) { (void)nowSeconds, (void)why; }
+
+  // The moment of the first scheduled key event after `nowSeconds`, or infinity.
+  virtual double nextScheduledKeySeconds(double nowSeconds) {
+    (void)nowSeconds;
+    return std::numeric_limits<double>::infinity();
+  }
+
+  // Appends the scheduled key events due by `nowSeconds` to `into`.
+  virtual void takeScheduledKeys(double nowSeconds, std::vector<KeyEvent>& into) {
+    (void)nowSeconds, (void)into;
+  }
+
+  // Whether the keys the host takes in play (a replay plays its recording's keys instead).
+  virtual bool liveKeysPlay() { return true; }
+
+  // A key the host took in got its moment `atSeconds`, `steps` grid steps after the one before.
+  virtual void liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) {
+    (void)event, (void)atSeconds, (void)steps;
+  }
 };
 
 }  // namespace host

@@ -44,7 +44,7 @@ Machine::Machine(host::Host& host, MachineConfig config)
   bus_.claim(Pic::commandPort, Pic::dataPort, pic_);
   if (config_.card.present) {
     const CardSettings& card = config_.card;
-    soundBlaster_.emplace(host_, dma_, card.basePort, card.dmaChannel);
+    soundBlaster_.emplace(host_, time_, dma_, card.basePort, card.dmaChannel);
     bus_.claim(card.basePort, static_cast<uint16_t>(card.basePort + SoundBlaster::portCount - 1),
                *soundBlaster_);
     // A port poll that waits for a block sleeps until the block is nearly due.
@@ -62,7 +62,7 @@ Machine::Machine(host::Host& host, MachineConfig config)
 
 void Machine::service() {
   const double nowSeconds = now();
-  host_.takeInput(input_);
+  time_.takeDue(input_);
   if (input_.releaseAllKeys) keyboard_.releaseAll();
   for (const host::KeyEvent& key : input_.keys) {
     // Repeats due before this key went down come first.
@@ -112,7 +112,7 @@ void Machine::idle(double untilSeconds, host::Wait why) {
   presentIfChanged(waitsForInput);
   // A block that has played to its end is over before the next one is asked about.
   catchUpDevices();
-  host_.wait(std::min(untilSeconds, nextDeviceEvent()), why);
+  time_.wait(std::min(untilSeconds, nextDeviceEvent()), why);
   service();
 }
 

@@ -18,6 +18,7 @@
 #include "machine/pic.h"
 #include "machine/sound_blaster.h"
 #include "machine/vga.h"
+#include "machine/virtual_clock.h"
 
 namespace machine {
 
@@ -50,6 +51,8 @@ class Machine {
   Vga& vga() { return vga_; }
   Keyboard& keyboard() { return keyboard_; }
   const Clock& clock() const { return clock_; }
+  // The machine's own time, which moves only at waits.
+  const VirtualClock& time() const { return time_; }
   const CardSettings& card() const { return config_.card; }
   // The two DMA controllers with their page registers.
   DmaController& dma() { return dma_; }
@@ -58,8 +61,8 @@ class Machine {
   // The sound card, none when the machine has no card.
   SoundBlaster* soundBlaster() { return soundBlaster_ ? &*soundBlaster_ : nullptr; }
 
-  // Host time in seconds.
-  double now() { return host_.now(); }
+  // The machine's time in seconds since it started.
+  double now() const { return time_.now(); }
   // The clock's tick count now (never wrapping at midnight).
   int64_t ticks() { return clock_.ticksAt(now()); }
 
@@ -67,7 +70,7 @@ class Machine {
   void service();
   // Hands the screen to the host if it changed; `urgent` skips the frame-rate limit.
   void presentIfChanged(bool urgent);
-  // Lets time pass until `untilSeconds` (host time), an input event or a device's next event.
+  // Lets time pass until `untilSeconds`, an input event or a device's next event.
   void idle(double untilSeconds, host::Wait why);
   // Registers a device that has timed events: it answers when its next one is due.
   void addEventSource(std::function<std::optional<double>()> nextEventAt);
@@ -112,6 +115,7 @@ class Machine {
   bool portWrittenSinceLastPoll();
 
   host::Host& host_;
+  VirtualClock time_{host_};
   MachineConfig config_;
   Memory memory_;
   IoBus bus_;

@@ -68,8 +68,9 @@ uint8_t scaled(uint8_t sample, int level) {
 
 }  // namespace
 
-SoundBlaster::SoundBlaster(host::Host& host, DmaController& dma, uint16_t basePort, int dmaChannel)
-    : host_(host), dma_(dma), basePort_(basePort), dmaChannel_(dmaChannel) {
+SoundBlaster::SoundBlaster(host::Host& host, const VirtualClock& clock, DmaController& dma,
+                           uint16_t basePort, int dmaChannel)
+    : host_(host), clock_(clock), dma_(dma), basePort_(basePort), dmaChannel_(dmaChannel) {
   resetMixer();
   dma_.attach(*this);
 }
@@ -221,7 +222,7 @@ void SoundBlaster::fetch() {
   segment.firstQueuedByte =
       queue(heard(std::move(bytes), rateHz, channelCount), rateHz, channelCount);
   segment.queueEnd = bytesQueued_;
-  segment.startSeconds = host_.now();
+  segment.startSeconds = clock_.now();
   segment.endSeconds = segment.startSeconds + lengthBytes / segment.bytesPerSecond;
   segment_ = segment;
   segmentQueued_ = true;
@@ -261,7 +262,10 @@ uint64_t SoundBlaster::queue(std::vector<uint8_t> bytes, int rateHz, int channel
     heldRateHz_ = rateHz;
     bytes.pop_back();
   }
-  if (!bytes.empty()) host_.queueAudio(bytes, rateHz, channelCount);
+  if (!bytes.empty()) {
+    played_.queue(bytes.size(), rateHz, channelCount, clock_.now());
+    host_.queueAudio(bytes, rateHz, channelCount);
+  }
   bytesQueued_ += bytes.size();
   return firstByte;
 }
@@ -270,6 +274,7 @@ void SoundBlaster::flushHeldByte() {
   if (!heldLeftByte_) return;
   const uint8_t byte = *heldLeftByte_;
   heldLeftByte_.reset();
+  played_.queue(1, heldRateHz_, 2, clock_.now());
   host_.queueAudio(std::span<const uint8_t>(&byte, 1), heldRateHz_, 2);
   ++bytesQueued_;
 }
@@ -278,8 +283,8 @@ void SoundBlaster::catchUp() {
   if (!blockActive_) return;
   fetch();
   if (!segmentQueued_) return;
-  const uint64_t played = host_.audioBytesPlayed();
-  const double nowSeconds = host_.now();
+  const uint64_t played = played_.bytesPlayed(clock_.now());
+  const double nowSeconds = clock_.now();
   Segment& segment = segment_;
   uint32_t progress = segment.lengthBytes;
   // A byte held back for its stereo partner counts as played with the rest of its block. The
@@ -307,8 +312,8 @@ void SoundBlaster::catchUp() {
 
 std::optional<double> SoundBlaster::blockEndsAt() const {
   if (!blockActive_ || !segmentQueued_) return std::nullopt;
-  const uint64_t played = host_.audioBytesPlayed();
-  const double nowSeconds = host_.now();
+  const uint64_t played = played_.bytesPlayed(clock_.now());
+  const double nowSeconds = clock_.now();
   if (played >= segment_.queueEnd) return segment_.endSeconds;
   // The host is behind: its bytes still to play, but never a wait so short that it spins.
   double leftSeconds = static_cast<double>(segment_.queueEnd - played) / segment_.bytesPerSecond;

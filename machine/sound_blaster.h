@@ -10,17 +10,22 @@
 #include "host/host.h"
 #include "machine/dma_controller.h"
 #include "machine/io_bus.h"
+#include "machine/paced_audio.h"
+#include "machine/virtual_clock.h"
 
 namespace machine {
 
 // The card at `basePort` (claimed base+0 to base+Fh) on one 8-bit DMA channel. A block's bytes go
-// to the host as soon as the DSP starts it; its terminal count comes once the host has played them.
+// to the host as soon as the DSP starts it; its terminal count comes once they have played on the
+// machine's clock.
 class SoundBlaster : public PortDevice, public DmaDevice {
  public:
   static constexpr uint16_t portCount = 16;
 
-  // The card plays through `host` and takes its bytes over `dmaChannel` of `dma`.
-  SoundBlaster(host::Host& host, DmaController& dma, uint16_t basePort, int dmaChannel);
+  // The card plays through `host`, paced by `clock`, and takes its bytes over `dmaChannel` of
+  // `dma`.
+  SoundBlaster(host::Host& host, const VirtualClock& clock, DmaController& dma, uint16_t basePort,
+               int dmaChannel);
   SoundBlaster(const SoundBlaster&) = delete;
   SoundBlaster& operator=(const SoundBlaster&) = delete;
 
@@ -28,10 +33,10 @@ class SoundBlaster : public PortDevice, public DmaDevice {
   uint8_t readPort(uint16_t port) override;
   // The mixer index and data, the DSP reset line and DSP commands.
   void writePort(uint16_t port, uint8_t value) override;
-  // Moves the DMA channel on by the bytes the host has played; ends the block when all have.
+  // Moves the DMA channel on by the bytes played so far; ends the block when all have.
   void catchUp() override;
 
-  // The host time the playing block is expected to end, none when no block is on its way; a
+  // The machine time the playing block is expected to end, none when no block is on its way; a
   // query only: catchUp() moves the transfer on.
   std::optional<double> blockEndsAt() const;
 
@@ -81,6 +86,8 @@ class SoundBlaster : public PortDevice, public DmaDevice {
   void flushHeldByte();
 
   host::Host& host_;
+  const VirtualClock& clock_;
+  PacedAudio played_;  // how far the queued bytes have played, on the machine's clock
   DmaController& dma_;
   uint16_t basePort_;
   int dmaChannel_;

@@ -34,10 +34,7 @@ void makeDirectory(const std::string& directory, const char* what) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(const HeadlessSettings& settings)
-    : pollStepSeconds_(settings.pollStepSeconds > 0 ? settings.pollStepSeconds
-                                                    : host::pollStepSeconds),
-      script_(openScript(settings)),
-      shotsDir_(settings.shotsDir) {
+    : script_(openScript(settings)), shotsDir_(settings.shotsDir) {
   givenClockSeconds_ = settings.clockSeconds;
   if (!shotsDir_.empty()) makeDirectory(shotsDir_, "shots directory");
   if (!settings.transcriptPath.empty()) {
@@ -105,22 +102,33 @@ void HeadlessHost::finish() {
   if (transcript_) transcript_->close();
 }
 
-void HeadlessHost::wait(double untilSeconds, Wait why) {
-  pullRecordedEvents();
-  // The recorded session's window closed in the wait that began at this moment.
-  if (recordedEndSeconds_ && nowSeconds_ >= *recordedEndSeconds_) {
-    throw Stop{3, "the recorded session ended here"};
+void HeadlessHost::sleepUntil(double untilSeconds, Wait why) {
+  (void)why;
+  nowSeconds_ = std::max(nowSeconds_, untilSeconds);
+}
+
+WaitPlan HeadlessHost::planWait(double nowSeconds, double untilSeconds, Wait why) {
+  nowSeconds_ = nowSeconds;
+  if (!planningAgain_) {
+    pullRecordedEvents();
+    // The recorded session's window closed in the wait that began at this moment.
+    if (recordedEndSeconds_ && nowSeconds_ >= *recordedEndSeconds_) {
+      throw Stop{3, "the recorded session ended here"};
+    }
   }
-  if (why == Wait::input || why == Wait::timed) {
-    runScript(untilSeconds);
-  } else {
-    takeShotsMadeDue();
-    const double heldBack = waitWordPending_ && nowSeconds_ < nextWordDueSeconds_
-                                ? nextWordDueSeconds_
-                                : std::numeric_limits<double>::infinity();
-    advanceClock(untilSeconds, std::min(nextReleaseSeconds(), heldBack));
-    takeShotsMadeDue();
-  }
+  planningAgain_ = false;
+  if (why == Wait::input || why == Wait::timed) return runScript(untilSeconds);
+  takeShotsMadeDue();
+  const double heldBack = waitWordPending_ && nowSeconds_ < nextWordDueSeconds_
+                              ? nextWordDueSeconds_
+                              : std::numeric_limits<double>::infinity();
+  return WaitPlan{.untilSeconds = untilSeconds, .limitSeconds = heldBack};
+}
+
+void HeadlessHost::waitEnded(double nowSeconds, Wait why) {
+  nowSeconds_ = nowSeconds;
+  planningAgain_ = false;
+  if (why != Wait::input && why != Wait::timed) takeShotsMadeDue();
 }
 
 std::optional<ScriptWord> HeadlessHost::nextWord() {
@@ -149,20 +157,19 @@ void HeadlessHost::takeShotsMadeDue() {
   }
 }
 
-void HeadlessHost::runScript(double untilSeconds) {
+WaitPlan HeadlessHost::runScript(double untilSeconds) {
   while (true) {
     // A recording's key events come at their own moments, whatever the program waits for.
     if (const ScriptWord* head = script_.peek(); head && isRecordedEvent(*head)) {
       pullRecordedEvents();
-      advanceClock(untilSeconds, nextReleaseSeconds());
-      return;
+      return WaitPlan{.untilSeconds = untilSeconds};
     }
     if (nowSeconds_ < nextWordDueSeconds_) {
-      advanceClock(std::min(untilSeconds, nextWordDueSeconds_),
-                   std::min(nextWordDueSeconds_, nextReleaseSeconds()));
       // Once the clock has reached the word's moment, the word is carried out in this same wait.
-      if (nowSeconds_ < nextWordDueSeconds_) return;
-      continue;
+      planningAgain_ = true;
+      return WaitPlan{.untilSeconds = std::min(untilSeconds, nextWordDueSeconds_),
+                      .limitSeconds = nextWordDueSeconds_,
+                      .planAgainFromSeconds = nextWordDueSeconds_};
     }
     std::optional<ScriptWord> word = nextWord();
     waitWordPending_ = false;
@@ -173,14 +180,10 @@ void HeadlessHost::runScript(double untilSeconds) {
     if (!word) {
       scriptUsedUp_ = true;
       // A held key still to be let go keeps the run going until its release is handed over.
-      if (!keys_.empty()) {
-        advanceClock(untilSeconds, nextReleaseSeconds());
-        return;
-      }
+      if (!keys_.empty()) return WaitPlan{.untilSeconds = untilSeconds};
       // A recorded session runs on to the moment its window closed, as it did.
       if (recordedEndSeconds_) {
-        advanceClock(untilSeconds, *recordedEndSeconds_);
-        return;
+        return WaitPlan{.untilSeconds = untilSeconds, .limitSeconds = *recordedEndSeconds_};
       }
       // A program that reads the keyboard several times in a row (the replay question makes four
       // reads a pass) may still act on the last key: the run ends only once the program has gone
@@ -190,8 +193,8 @@ void HeadlessHost::runScript(double untilSeconds) {
       if (nowSeconds_ >= giveUpSeconds) {
         throw Stop{3, "script ran out while the program waited for input"};
       }
-      advanceClock(std::min(untilSeconds, giveUpSeconds), giveUpSeconds);
-      return;
+      return WaitPlan{.untilSeconds = std::min(untilSeconds, giveUpSeconds),
+                      .limitSeconds = giveUpSeconds};
     }
     switch (word->kind) {
       case ScriptWord::Kind::shot:
@@ -205,20 +208,19 @@ void HeadlessHost::runScript(double untilSeconds) {
         const int keyId = nextKeyId_++;
         schedule(nowSeconds_, KeyEvent{true, keyId, word->biosWord});
         schedule(nowSeconds_, KeyEvent{false, keyId, word->biosWord});
-        return;
+        return WaitPlan{.advance = false};
       }
       case ScriptWord::Kind::hold: {
         const int keyId = nextKeyId_++;
         schedule(nowSeconds_, KeyEvent{true, keyId, word->biosWord});
         schedule(nowSeconds_ + word->seconds, KeyEvent{false, keyId, word->biosWord});
-        return;
+        return WaitPlan{.advance = false};
       }
       case ScriptWord::Kind::press:
       case ScriptWord::Kind::release:
         // Read from standard input, where no word is seen ahead: it comes from now on.
         scheduleRecorded(*word);
-        advanceClock(untilSeconds, nextReleaseSeconds());
-        return;
+        return WaitPlan{.untilSeconds = untilSeconds};
       case ScriptWord::Kind::end:
         recordedEndSeconds_ = word->seconds;
         break;
@@ -236,14 +238,9 @@ void HeadlessHost::runScript(double untilSeconds) {
   }
 }
 
-void HeadlessHost::advanceClock(double targetSeconds, double limitSeconds) {
-  // A poll that waits for a moment already past (or for ever) still lets a little time go by,
-  // so a loop of polls always gets somewhere.
-  double nextSeconds = std::isfinite(targetSeconds) ? targetSeconds : limitSeconds;
-  if (!std::isfinite(nextSeconds)) nextSeconds = nowSeconds_;
-  nextSeconds = std::max(nextSeconds, nowSeconds_ + pollStepSeconds_);
-  if (limitSeconds > nowSeconds_) nextSeconds = std::min(nextSeconds, limitSeconds);
-  nowSeconds_ = std::max(nowSeconds_, nextSeconds);
+double HeadlessHost::nextScheduledKeySeconds(double nowSeconds) {
+  nowSeconds_ = nowSeconds;
+  return nextReleaseSeconds();
 }
 
 double HeadlessHost::nextReleaseSeconds() const {
@@ -261,13 +258,13 @@ void HeadlessHost::schedule(double dueSeconds, KeyEvent event) {
   keys_.insert(at, TimedKey{dueSeconds, event});
 }
 
-void HeadlessHost::takeInput(Input& into) {
-  into = Input{};
+void HeadlessHost::takeScheduledKeys(double nowSeconds, std::vector<KeyEvent>& into) {
+  nowSeconds_ = nowSeconds;
   const auto due = std::find_if(keys_.begin(), keys_.end(), [this](const TimedKey& key) {
     return key.dueSeconds > nowSeconds_;
   });
   for (auto key = keys_.begin(); key != due; ++key) {
-    into.keys.push_back(key->event);
+    into.push_back(key->event);
     if (key->recorded) --recordedPending_;
   }
   keys_.erase(keys_.begin(), due);
@@ -292,7 +289,6 @@ void HeadlessHost::takeShot(const std::string& name) {
 }
 
 void HeadlessHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
-  playback_.queue(bytes.size(), rateHz, channelCount, nowSeconds_);
   if (soundCapture_) soundCapture_->add(bytes, rateHz, channelCount);
 }
 

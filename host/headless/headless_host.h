@@ -15,7 +15,6 @@
 #include "host/headless/sound_capture.h"
 #include "host/headless/transcript.h"
 #include "host/host.h"
-#include "host/paced_audio.h"
 
 namespace host {
 
@@ -29,11 +28,10 @@ struct HeadlessSettings {
   std::string audioDir;                   // one WAV per sound
   std::string portTracePath;              // every port access
   std::optional<double> clockSeconds;     // the starting time of day, when the command line set it
-  double pollStepSeconds = host::pollStepSeconds;  // how far a poll waiting for nothing moves it
 };
 
-// Runs the program on a virtual clock that moves only when it waits or polls, typing the keys
-// of a script whenever it waits for input, so every run is repeatable and fast.
+// Runs the program with a real time that jumps to each moment the machine's clock waits for,
+// typing the keys of a script whenever it waits for input, so every run is repeatable and fast.
 class HeadlessHost : public Host {
  public:
   // Opens the script (a file is read as the run goes, a word ahead) and the capture files; a
@@ -49,18 +47,26 @@ class HeadlessHost : public Host {
   // The time of day the script's recording says its machine started at, if it is a recording.
   std::optional<double> recordedClockSeconds() const { return recordedClockSeconds_; }
 
-  // The virtual clock, in seconds since the start.
-  double now() override { return nowSeconds_; }
-  // Moves the clock; when the program waits for input, carries out the script's next words.
-  void wait(double untilSeconds, Wait why) override;
+  // The time it was last asked to sleep to: it has no outside world, so its time jumps.
+  double realSeconds() override { return nowSeconds_; }
+  bool followsRealTime() const override { return false; }
+  // Jumps to `untilSeconds`.
+  void sleepUntil(double untilSeconds, Wait why) override;
+  // Nothing comes from outside: the script's keys are scheduled.
+  void takeInput(Input& into) override { into = Input{}; }
+  // Carries out the script's next words when the program waits for input, and says how far the
+  // clock may go before the next word is due.
+  WaitPlan planWait(double nowSeconds, double untilSeconds, Wait why) override;
+  // Takes the shots whose moment a wait for something else has reached.
+  void waitEnded(double nowSeconds, Wait why) override;
+  // The moment of the first typed or held key's event still to come after `nowSeconds`.
+  double nextScheduledKeySeconds(double nowSeconds) override;
   // Hands over the keys typed so far and the releases of held keys that are due.
-  void takeInput(Input& into) override;
+  void takeScheduledKeys(double nowSeconds, std::vector<KeyEvent>& into) override;
   // Keeps a copy of the frame for shots.
   void present(const Frame& frame) override;
-  // Plays the bytes on the virtual clock and adds them to the sound being captured.
+  // Adds the bytes to the sound being captured.
   void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override;
-  // How many queued bytes the virtual card has played by now.
-  uint64_t audioBytesPlayed() override { return playback_.bytesPlayed(nowSeconds_); }
   // Begins or ends a captured sound.
   void speaker(bool on) override;
   // Adds the text to the transcript.
@@ -79,10 +85,9 @@ class HeadlessHost : public Host {
     bool recorded = false;  // a recording's key event
   };
 
-  // Carries out script words at this moment until a key is typed or the next word is not yet due.
-  void runScript(double untilSeconds);
-  // Moves the clock towards `targetSeconds`, at least one poll step, never past `limitSeconds`.
-  void advanceClock(double targetSeconds, double limitSeconds);
+  // Carries out script words at this moment until a key is typed or the next word is not yet
+  // due; says how the clock moves meanwhile.
+  WaitPlan runScript(double untilSeconds);
   // The release time of the earliest held key not yet released after now, or infinity.
   double nextReleaseSeconds() const;
   // Adds a key event due at `dueSeconds`, keeping the queue in time order.
@@ -103,7 +108,7 @@ class HeadlessHost : public Host {
   void takeShot(const std::string& name);
 
   double nowSeconds_ = 0;
-  double pollStepSeconds_ = host::pollStepSeconds;
+  bool planningAgain_ = false;  // the wait goes on from a moment the script was waiting for
   Script script_;
   double nextWordDueSeconds_ = 0;  // a wait: word holds the script back until then
   bool waitWordPending_ = false;   // a wait: word has not yet been followed by its next word
@@ -121,7 +126,6 @@ class HeadlessHost : public Host {
   ShotFrame lastFrame_;
   std::string shotsDir_;
   bool toldShotsSkipped_ = false;
-  PacedAudio playback_;
   std::unique_ptr<Transcript> transcript_;
   std::unique_ptr<PortTrace> portTrace_;
   std::unique_ptr<SoundCapture> soundCapture_;

@@ -1,4 +1,4 @@
-// Audio device setup and the played-byte count of the SDL host.
+// Audio device setup and the sound stream of the SDL host.
 #include "host/sdl/sdl_audio.h"
 
 #include <algorithm>
@@ -74,13 +74,11 @@ void SDLCALL SdlAudio::fillCallback(void* self, Uint8* stream, int lengthBytes) 
   audio.feed_->fill(std::span<int16_t>(samples, static_cast<size_t>(lengthBytes) / 2), nowSeconds);
 }
 
-void SdlAudio::queue(std::span<const uint8_t> bytes, int rateHz, int channelCount,
-                     double machineSeconds) {
+void SdlAudio::queue(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
   if (rateHz <= 0 || (channelCount != 1 && channelCount != 2)) {
     throw std::invalid_argument("audio chunk with rate " + std::to_string(rateHz) + " Hz and " +
                                 std::to_string(channelCount) + " channels");
   }
-  paced_.queue(bytes.size(), rateHz, channelCount, machineSeconds);
   if (feed_) {
     const double realSeconds = clock_();
     const std::lock_guard lock(feedMutex_);
@@ -98,10 +96,6 @@ void SdlAudio::setPaused(bool paused) {
   if (!feed_) return;
   const std::lock_guard lock(feedMutex_);
   feed_->setPaused(paused);
-}
-
-uint64_t SdlAudio::bytesPlayed(double machineSeconds) {
-  return paced_.bytesPlayed(machineSeconds);
 }
 
 }  // namespace host::sdl

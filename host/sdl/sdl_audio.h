@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 
-#include "host/paced_audio.h"
 #include "host/sdl/audio_feed.h"
 #include "host/sdl/sdl_handles.h"
 
@@ -31,13 +30,8 @@ class SdlAudio {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Queues unsigned 8-bit `bytes` (left/right pairs when `channelCount` is 2) at `rateHz`, at
-  // the machine's time `machineSeconds`.
-  void queue(std::span<const uint8_t> bytes, int rateHz, int channelCount, double machineSeconds);
-
-  // How many of the queued bytes have been played by the machine's time `machineSeconds`: paced
-  // by that clock, with or without a device, so a sound lasts as long as it would on the card.
-  uint64_t bytesPlayed(double machineSeconds);
+  // Queues unsigned 8-bit `bytes` (left/right pairs when `channelCount` is 2) at `rateHz`.
+  void queue(std::span<const uint8_t> bytes, int rateHz, int channelCount);
 
   // Plays the device's sound at `volumePercent` (0 to 100), or silent when `muted`; the bytes
   // the card plays and their pace stay as they are.
@@ -66,7 +60,6 @@ class SdlAudio {
   int deviceRateHz_ = 0;
   std::mutex feedMutex_;  // the program queues while the audio thread takes
   std::optional<AudioFeed> feed_;
-  PacedAudio paced_;
 };
 
 }  // namespace host::sdl

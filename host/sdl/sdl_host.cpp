@@ -83,78 +83,91 @@ SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display,
 
 SdlHost::~SdlHost() = default;
 
-double SdlHost::realSeconds() const {
+double SdlHost::wallSeconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / counterTicksPerSecond_;
 }
 
-void SdlHost::wait(double untilSeconds, Wait why) {
+double SdlHost::realSeconds() {
+  return pacedSeconds();
+}
+
+void SdlHost::sleepUntil(double untilSeconds, Wait why) {
   stopIfClosed();
   // The card's blocks are timed to the moment; a wait for a key may wake a millisecond late.
   const bool exact = why == Wait::clock || why == Wait::port;
-  waitBeganSeconds_ = machineSeconds_;
-  pullReplay();
-  // The headless host's rule: a wait moves the clock on by a poll step at least.
-  const double targetSeconds = std::isfinite(untilSeconds)
-                                   ? std::max(untilSeconds, machineSeconds_ + pollStepSeconds)
-                                   : untilSeconds;
-  // Keys pressed while the program was at work count from this wait on; asking the window
-  // system costs more than the rest of a short wait, so not again within half a millisecond.
-  if (realSeconds() - lastPumpSeconds_ >= pumpIntervalSeconds) pollEvents();
-  runDueTimers();
-  for (;;) {
-    const double eventSeconds =
-        coming_.empty() ? std::numeric_limits<double>::infinity() : coming_.front().atSeconds;
-    const double deadlineSeconds = std::min(targetSeconds, eventSeconds);
-    // While paused the machine's time stands, so no moment comes.
-    const double remainingSeconds =
-        paused() ? std::numeric_limits<double>::infinity() : deadlineSeconds - pacedSeconds();
-    if (!(remainingSeconds > 0)) {
-      machineSeconds_ = std::max(machineSeconds_, deadlineSeconds);
-      while (!coming_.empty() && coming_.front().atSeconds <= machineSeconds_) {
-        due_.push_back(coming_.front().event);
-        coming_.pop_front();
-      }
-      return;
-    }
-    if (exact && remainingSeconds < exactSleepBelowSeconds) {
-      // The event wait counts whole milliseconds; the last stretch is slept to the moment, so a
-      // sound's end is seen when it comes and the next block follows without a gap.
-      std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
+  // While paused the machine's time stands, so no moment comes.
+  const double remainingSeconds =
+      paused() ? std::numeric_limits<double>::infinity() : untilSeconds - pacedSeconds();
+  if (!(remainingSeconds > 0)) return;
+  if (exact && remainingSeconds < exactSleepBelowSeconds) {
+    // The event wait counts whole milliseconds; the last stretch is slept to the moment, so a
+    // sound's end is seen when it comes and the next block follows without a gap.
+    std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
+  } else {
+    // Wake a little early rather than late where the rest is slept exactly; round up where it
+    // is not, as a zero timeout would only poll.
+    const double timeoutSeconds = std::min({exact ? remainingSeconds - 0.001 : remainingSeconds,
+                                            1.0, nextTimerSeconds() - wallSeconds()});
+    const int timeoutMs = std::max(
+        1, static_cast<int>(exact ? timeoutSeconds * 1000.0 : std::ceil(timeoutSeconds * 1000.0)));
+    SDL_Event event;
+    // An event wait that ran out has just asked the window system: nothing more is waiting.
+    if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) {
+      handleEvent(event);
+      pollEvents();
     } else {
-      // Wake a little early rather than late where the rest is slept exactly; round up where it
-      // is not, as a zero timeout would only poll.
-      const double timeoutSeconds = std::min({exact ? remainingSeconds - 0.001 : remainingSeconds,
-                                              1.0, nextTimerSeconds() - realSeconds()});
-      const int timeoutMs = std::max(
-          1,
-          static_cast<int>(exact ? timeoutSeconds * 1000.0 : std::ceil(timeoutSeconds * 1000.0)));
-      SDL_Event event;
-      // An event wait that ran out has just asked the window system: nothing more is waiting.
-      if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) {
-        handleEvent(event);
-        pollEvents();
-      } else {
-        lastPumpSeconds_ = realSeconds();
-      }
+      lastPumpSeconds_ = wallSeconds();
     }
-    runDueTimers();
-    if (realSeconds() - lastPumpSeconds_ >= pumpIntervalSeconds) pollEvents();
-    stopIfClosed();
   }
+  runDueTimers();
+  if (wallSeconds() - lastPumpSeconds_ >= pumpIntervalSeconds) pollEvents();
+  stopIfClosed();
 }
 
 void SdlHost::arrive(const KeyEvent& event) {
-  // A replay plays the recording's keys, not the keyboard's.
-  if (replay_) return;
-  // The event's moment lies on the recording's grid after the one before, after the moment the
-  // wait that saw it began and no earlier than it came; a replay comes to the same moment.
-  const double fromSeconds = std::max(pacedSeconds(), waitBeganSeconds_);
-  auto steps = static_cast<int64_t>(
-      std::max(0.0, std::ceil((fromSeconds - lastMomentSeconds_) / recordedStepSeconds)));
-  double atSeconds = recordedMoment(lastMomentSeconds_, steps);
-  while (atSeconds <= waitBeganSeconds_) atSeconds = recordedMoment(lastMomentSeconds_, ++steps);
-  lastMomentSeconds_ = atSeconds;
-  coming_.push_back(RecordedEvents::Event{atSeconds, event});
+  taken_.push_back(event);
+}
+
+void SdlHost::takeInput(Input& into) {
+  stopIfClosed();
+  // Keys pressed while the program was at work count from this wait on; asking the window
+  // system costs more than the rest of a short wait, so not again within half a millisecond.
+  if (wallSeconds() - lastPumpSeconds_ >= pumpIntervalSeconds) pollEvents();
+  runDueTimers();
+  into = Input{};
+  into.keys = std::move(taken_);
+  taken_.clear();
+}
+
+WaitPlan SdlHost::planWait(double nowSeconds, double untilSeconds, Wait why) {
+  (void)why;
+  machineSeconds_ = nowSeconds;
+  stopIfClosed();
+  pullReplay();
+  return WaitPlan{.untilSeconds = untilSeconds};
+}
+
+void SdlHost::waitEnded(double nowSeconds, Wait why) {
+  (void)why;
+  machineSeconds_ = nowSeconds;
+}
+
+double SdlHost::nextScheduledKeySeconds(double nowSeconds) {
+  for (const RecordedEvents::Event& coming : coming_) {
+    if (coming.atSeconds > nowSeconds) return coming.atSeconds;
+  }
+  return std::numeric_limits<double>::infinity();
+}
+
+void SdlHost::takeScheduledKeys(double nowSeconds, std::vector<KeyEvent>& into) {
+  while (!coming_.empty() && coming_.front().atSeconds <= nowSeconds) {
+    into.push_back(coming_.front().event);
+    coming_.pop_front();
+  }
+}
+
+void SdlHost::liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) {
+  (void)atSeconds;
   if (recorder_) recorder_->event(event.down, event.biosWord, steps);
 }
 
@@ -184,13 +197,6 @@ void SdlHost::pullReplay() {
   }
 }
 
-void SdlHost::takeInput(Input& into) {
-  stopIfClosed();
-  into = Input{};
-  into.keys = std::move(due_);
-  due_.clear();
-}
-
 void SdlHost::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
   if (transcript_) transcript_->textPrinted(row, column, colour, cp437Text);
 }
@@ -207,11 +213,7 @@ void SdlHost::present(const Frame& frame) {
 }
 
 void SdlHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
-  audio_->queue(bytes, rateHz, channelCount, machineSeconds_);
-}
-
-uint64_t SdlHost::audioBytesPlayed() {
-  return audio_->bytesPlayed(machineSeconds_);
+  audio_->queue(bytes, rateHz, channelCount);
 }
 
 void SdlHost::holdLastScreen(std::string_view message) {
@@ -219,13 +221,12 @@ void SdlHost::holdLastScreen(std::string_view message) {
   // Keys typed before the program ended do not dismiss the screen; only a fresh press does.
   holding_ = true;
   pollEvents();
-  coming_.clear();
-  due_.clear();
+  taken_.clear();
   while (!windowGone()) {
     stopIfSignalled();
     SDL_Event event;
     // The gamepads and the title go on by the clock.
-    if (SDL_WaitEventTimeout(&event, timeoutMsFor(nextTimerSeconds() - realSeconds())) == 0) {
+    if (SDL_WaitEventTimeout(&event, timeoutMsFor(nextTimerSeconds() - wallSeconds())) == 0) {
       runDueTimers();
       redrawIfWanted();
       continue;
@@ -243,7 +244,7 @@ void SdlHost::holdLastScreen(std::string_view message) {
 
 void SdlHost::pollEvents() {
   SDL_PumpEvents();
-  lastPumpSeconds_ = realSeconds();
+  lastPumpSeconds_ = wallSeconds();
   takeQueuedEvents();
 }
 

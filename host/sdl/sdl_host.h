@@ -53,24 +53,34 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // The machine's time: seconds since the start, moved on only by waits, as the headless host's
-  // clock is, so that a recording of the keys replays the session to the same bytes.
-  double now() override { return machineSeconds_; }
-  // Sleeps until `untilSeconds` (at least a poll step on) or the moment of the next key event.
-  void wait(double untilSeconds, Wait why) override;
-  // Hands over the key events whose moment a wait has reached; throws Stop once the window was
+  // Real time less the time spent paused, standing while paused.
+  double realSeconds() override;
+  // Sleeps until `untilSeconds` or an event, serving the window meanwhile; throws Stop once the
+  // window was closed or a signal came.
+  void sleepUntil(double untilSeconds, Wait why) override;
+  // Hands over the key events taken in since it was last asked; throws Stop once the window was
   // closed or a signal came.
   void takeInput(Input& into) override;
   // Shows `frame` in the window.
   void present(const Frame& frame) override;
   // Queues sound for the audio device (or the silent clock without one).
   void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override;
-  // How many queued sound bytes the device has taken.
-  uint64_t audioBytesPlayed() override;
   // Keeps the last screen until a key is pressed or the window is closed; throws Stop on a signal.
   void holdLastScreen(std::string_view message) override;
   // Adds the text to the transcript, if there is one.
   void textPrinted(int row, int column, int colour, std::string_view cp437Text) override;
+  // Takes the replayed recording's next key events as a wait begins.
+  WaitPlan planWait(double nowSeconds, double untilSeconds, Wait why) override;
+  // Keeps the machine's time, for the recording's end.
+  void waitEnded(double nowSeconds, Wait why) override;
+  // The moment of the replayed recording's next key event.
+  double nextScheduledKeySeconds(double nowSeconds) override;
+  // Hands over the replayed key events whose moment has come.
+  void takeScheduledKeys(double nowSeconds, std::vector<KeyEvent>& into) override;
+  // While a recording plays back, the keyboard's keys are not the program's.
+  bool liveKeysPlay() override { return !replay_.has_value(); }
+  // Writes the key event into the recording, if there is one.
+  void liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) override;
 
   // The time of day the replayed recording's machine started at, if it says.
   std::optional<double> recordedClockSeconds() const { return recordedClockSeconds_; }
@@ -134,8 +144,8 @@ class SdlHost : public Host {
   // Whether the window is closed; says once on standard error when another program destroyed it.
   bool windowGone();
   // Seconds of the performance counter since the host was made.
-  double realSeconds() const;
-  // A key event from the keyboard: it gets its moment and goes into the recording.
+  double wallSeconds() const;
+  // A key event from the keyboard or a gamepad, for the machine's clock to take.
   void arrive(const KeyEvent& event);
   // Takes the replayed recording's next key events once the last ones are handed over.
   void pullReplay();
@@ -153,11 +163,9 @@ class SdlHost : public Host {
   static constexpr double exactSleepBelowSeconds = 0.002;  // waits this short are slept exactly
   static constexpr double pumpIntervalSeconds = 0.0005;    // how fresh the window's events must be
   double lastPumpSeconds_ = -1;  // real time the window system was last asked for events
-  double machineSeconds_ = 0;
-  double waitBeganSeconds_ = 0;               // the machine's time when the current wait began
-  double lastMomentSeconds_ = 0;              // the moment of the last key event
-  std::deque<RecordedEvents::Event> coming_;  // key events whose moment has not come yet
-  std::vector<KeyEvent> due_;                 // key events whose moment has come
+  double machineSeconds_ = 0;    // the machine's time at the last wait
+  std::deque<RecordedEvents::Event> coming_;  // replayed key events whose moment has not come
+  std::vector<KeyEvent> taken_;               // key events taken in and not yet handed over
   std::unique_ptr<RecordingWriter> recorder_;
   std::optional<Script> replay_;
   RecordedEvents replayEvents_;

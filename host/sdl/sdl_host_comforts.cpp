@@ -100,7 +100,7 @@ void SdlHost::applyVolume() {
 }
 
 void SdlHost::noticeVolume() {
-  const double nowSeconds = realSeconds();
+  const double nowSeconds = wallSeconds();
   title_.notice(player_.muted ? "muted" : "volume " + std::to_string(player_.volumePercent) + " %",
                 nowSeconds);
   titleChangesAtSeconds_ = nowSeconds + sdl::titleNoticeSeconds;
@@ -113,10 +113,10 @@ void SdlHost::setPaused(bool pause, PauseCause cause) {
     // Held keys go up at the pause's moment, so none repeats across it; a key still held
     // afterwards counts once it is pressed again.
     releaseHeldKeys();
-    pausedAtSeconds_ = realSeconds();
+    pausedAtSeconds_ = wallSeconds();
     pauseCause_ = cause;
   } else {
-    pausedSeconds_ += realSeconds() - *pausedAtSeconds_;
+    pausedSeconds_ += wallSeconds() - *pausedAtSeconds_;
     pausedAtSeconds_.reset();
   }
   audio_->setPaused(pause);
@@ -125,7 +125,7 @@ void SdlHost::setPaused(bool pause, PauseCause cause) {
 }
 
 double SdlHost::pacedSeconds() const {
-  return pausedAtSeconds_.value_or(realSeconds()) - pausedSeconds_;
+  return pausedAtSeconds_.value_or(wallSeconds()) - pausedSeconds_;
 }
 
 void SdlHost::reportSettings() {
@@ -133,7 +133,7 @@ void SdlHost::reportSettings() {
 }
 
 void SdlHost::windowResized() {
-  resizeSettlesAtSeconds_ = realSeconds() + resizeSettleSeconds;
+  resizeSettlesAtSeconds_ = wallSeconds() + resizeSettleSeconds;
 }
 
 void SdlHost::settleWindowSize() {
@@ -153,7 +153,7 @@ void SdlHost::settleWindowSize() {
 }
 
 void SdlHost::updateTitle() {
-  std::string text = title_.text(realSeconds());
+  std::string text = title_.text(wallSeconds());
   if (text == shownTitle_) return;
   SDL_SetWindowTitle(SDL_GetWindowFromID(display_->windowId()), text.c_str());
   shownTitle_ = std::move(text);
@@ -168,7 +168,7 @@ double SdlHost::nextTimerSeconds() const {
 }
 
 void SdlHost::runDueTimers() {
-  const double nowSeconds = realSeconds();
+  const double nowSeconds = wallSeconds();
   if (titleChangesAtSeconds_ && nowSeconds >= *titleChangesAtSeconds_) {
     titleChangesAtSeconds_.reset();
     updateTitle();

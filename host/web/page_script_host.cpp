@@ -9,8 +9,8 @@ namespace host {
 PageScriptHost::PageScriptHost(const HeadlessSettings& settings)
     : HeadlessHost(settings), lastYieldSeconds_(web::pageSeconds()) {}
 
-void PageScriptHost::wait(double untilSeconds, Wait why) {
-  HeadlessHost::wait(untilSeconds, why);
+void PageScriptHost::waitEnded(double nowSeconds, Wait why) {
+  HeadlessHost::waitEnded(nowSeconds, why);
   if (web::pageSeconds() - lastYieldSeconds_ < yieldIntervalSeconds) return;
   drawLastFrame();
   web::sleepOnPage(0);

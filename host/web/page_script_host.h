@@ -12,8 +12,8 @@ class PageScriptHost : public HeadlessHost {
  public:
   explicit PageScriptHost(const HeadlessSettings& settings);
 
-  // Moves the virtual clock as the headless host does, giving the page control now and then.
-  void wait(double untilSeconds, Wait why) override;
+  // Ends a wait as the headless host does, giving the page control now and then.
+  void waitEnded(double nowSeconds, Wait why) override;
   // Keeps the frame for shots and for the canvas.
   void present(const Frame& frame) override;
   // Shows the last frame on the canvas.

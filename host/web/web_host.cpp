@@ -1,4 +1,4 @@
-// The web host: the machine's clock over the page's, key events, canvas and sound.
+// The web host: the page's clock, key events, canvas and sound.
 #include "host/web/web_host.h"
 
 #include <algorithm>
@@ -11,39 +11,20 @@ namespace host {
 
 WebHost::WebHost() : startSeconds_(web::pageSeconds()) {}
 
-void WebHost::wait(double untilSeconds, Wait why) {
-  const double targetSeconds = std::isfinite(untilSeconds)
-                                   ? std::max(untilSeconds, machineSeconds_ + pollStepSeconds)
-                                   : untilSeconds;
-  for (;;) {
-    if (takePageEvents()) {
-      // The key comes at the moment it was seen, within the wait.
-      machineSeconds_ =
-          std::min(targetSeconds, std::max(machineSeconds_ + pollStepSeconds, realSeconds()));
-      return;
-    }
-    const double lagSeconds = realSeconds() - targetSeconds;
-    if (lagSeconds > longestLagSeconds) startSeconds_ += lagSeconds;
-    const double remainingSeconds = targetSeconds - realSeconds();
-    if (!(remainingSeconds > 0)) {
-      machineSeconds_ = targetSeconds;
-      if (realSeconds() - lastYieldSeconds_ >= yieldIntervalSeconds) {
-        web::sleepOnPage(0);
-        lastYieldSeconds_ = realSeconds();
-      }
-      return;
-    }
-    // Each wake of the page costs the browser more than the program's work between two key
-    // reads, so a wait for a key sleeps at least a while unless a key comes; the machine's clock
-    // then catches up with the reads that follow, which find the time already past. While a
-    // held key repeats or the card plays, the device's next moment is kept to exactly.
-    const bool idleKeyWait =
-        why == Wait::input && heldKeys_.empty() && machineSeconds_ >= audioEndsSeconds_;
-    const double sleepSeconds =
-        idleKeyWait ? std::max(remainingSeconds, shortestKeySleepSeconds) : remainingSeconds;
-    web::sleepOnPage(std::min(sleepSeconds, 1.0));
-    lastYieldSeconds_ = realSeconds();
-  }
+void WebHost::sleepUntil(double untilSeconds, Wait why) {
+  if (takePageEvents()) return;
+  const double remainingSeconds = untilSeconds - realSeconds();
+  if (!(remainingSeconds > 0)) return;
+  // Each wake of the page costs the browser more than the program's work between two key
+  // reads, so a wait for a key sleeps at least a while unless a key comes; the machine's clock
+  // then catches up with the reads that follow, which find the time already past. While a
+  // held key repeats or the card plays, the device's next moment is kept to exactly.
+  const bool idleKeyWait =
+      why == Wait::input && heldKeys_.empty() && realSeconds() >= audioEndsSeconds_;
+  const double sleepSeconds =
+      idleKeyWait ? std::max(remainingSeconds, shortestKeySleepSeconds) : remainingSeconds;
+  web::sleepOnPage(std::min(sleepSeconds, 1.0));
+  lastYieldSeconds_ = realSeconds();
 }
 
 bool WebHost::takePageEvents() {
@@ -87,6 +68,13 @@ void WebHost::releaseHeldKeys() {
 }
 
 void WebHost::takeInput(Input& into) {
+  takePageEvents();
+  // A run that never needs to sleep still gives the page control now and then.
+  if (realSeconds() - lastYieldSeconds_ >= yieldIntervalSeconds) {
+    web::sleepOnPage(0);
+    lastYieldSeconds_ = realSeconds();
+    takePageEvents();
+  }
   into = Input{};
   into.keys = std::move(due_);
   due_.clear();
@@ -97,10 +85,9 @@ void WebHost::present(const Frame& frame) {
 }
 
 void WebHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
-  playback_.queue(bytes.size(), rateHz, channelCount, machineSeconds_);
   const double bytesPerSecond = static_cast<double>(rateHz) * std::max(channelCount, 1);
   if (bytesPerSecond > 0) {
-    audioEndsSeconds_ = std::max(audioEndsSeconds_, machineSeconds_) +
+    audioEndsSeconds_ = std::max(audioEndsSeconds_, realSeconds()) +
                         static_cast<double>(bytes.size()) / bytesPerSecond;
   }
   web::queueOnPage(bytes, rateHz, channelCount);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/paced_audio.h"
 #include "host/web/page.h"
 
 namespace host {
@@ -17,18 +16,16 @@ class WebHost : public Host {
  public:
   WebHost();
 
-  // The machine's time: seconds since the start, moved on only by waits, as in the window.
-  double now() override { return machineSeconds_; }
-  // Gives the page control until `untilSeconds` (at least a poll step on) or a key event.
-  void wait(double untilSeconds, Wait why) override;
-  // Hands over the key events a wait has seen.
+  // Seconds of the page's clock since the host was made.
+  double realSeconds() override { return web::pageSeconds() - startSeconds_; }
+  // Gives the page control until `untilSeconds` or a key event.
+  void sleepUntil(double untilSeconds, Wait why) override;
+  // Hands over the key events the page has seen, giving the page control now and then.
   void takeInput(Input& into) override;
   // Shows `frame` on the canvas.
   void present(const Frame& frame) override;
-  // Hands the bytes to the page's sound; the program's count of played bytes follows the clock.
+  // Hands the bytes to the page's sound.
   void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override;
-  // How many queued bytes a card would have played by now.
-  uint64_t audioBytesPlayed() override { return playback_.bytesPlayed(machineSeconds_); }
   // Tells the page's sound that a sound begins or ends.
   void speaker(bool on) override;
   // Keeps the last screen until a key is pressed.
@@ -41,8 +38,6 @@ class WebHost : public Host {
     uint16_t biosWord = 0;
   };
 
-  // Seconds of the page's clock since the host was made, less the time the page was away.
-  double realSeconds() const { return web::pageSeconds() - startSeconds_; }
   // Takes the page's keyboard events; returns whether one of them is for the program.
   bool takePageEvents();
   // Acts on one event; returns whether it is for the program.
@@ -50,19 +45,14 @@ class WebHost : public Host {
   // Every held key goes up, as the page lost the keyboard.
   void releaseHeldKeys();
 
-  // A page in the background is woken seldom; the program goes on where it was rather than
-  // racing to catch up with the time it missed.
-  static constexpr double longestLagSeconds = 0.25;
   // The shortest sleep of a wait for a key: the page then wakes about 30 times a second while
   // the program only polls the keyboard.
   static constexpr double shortestKeySleepSeconds = 0.033;
   // A run that never needs to sleep still gives the page control this often.
   static constexpr double yieldIntervalSeconds = 0.05;
   double startSeconds_ = 0;
-  double machineSeconds_ = 0;
   double lastYieldSeconds_ = 0;
-  PacedAudio playback_;
-  double audioEndsSeconds_ = 0;  // when the sound queued so far has played
+  double audioEndsSeconds_ = 0;  // real time the sound queued so far has played
   std::vector<KeyEvent> due_;
   std::unordered_map<std::string, HeldKey> heldKeys_;  // by the key's place on the keyboard
   std::unordered_map<std::string, int> keyIds_;        // one id for each place, given as met

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "host/headless/headless_host.h"
+#include "support/clocked_host.h"
 #include "support/png_read_back.h"
 
 namespace host {
@@ -76,7 +77,7 @@ TEST_F(CaptureTest, PortTraceFoldsRunsOfIdenticalReads) {
     {
       HeadlessSettings settings;
       settings.portTracePath = path.string();
-      HeadlessHost host(settings);
+      testing_support::Clocked<HeadlessHost> host(settings);
       EXPECT_TRUE(host.tracesPorts());
       for (const auto& [isWrite, port, value] : test.accesses)
         host.portAccess(isWrite, port, value);
@@ -86,7 +87,7 @@ TEST_F(CaptureTest, PortTraceFoldsRunsOfIdenticalReads) {
 }
 
 TEST_F(CaptureTest, WithoutATraceFilePortAccessesAreIgnored) {
-  HeadlessHost host(HeadlessSettings{});
+  testing_support::Clocked<HeadlessHost> host(HeadlessSettings{});
   EXPECT_FALSE(host.tracesPorts());
   host.portAccess(true, 0x20, 0x20);
 }
@@ -107,7 +108,7 @@ TEST_F(CaptureTest, ShotKeepsColourNumbersAndTheirPalette) {
   HeadlessSettings settings;
   settings.scriptText = "shot:title-1 1 shot:after";
   settings.shotsDir = (dir_ / "nested" / "shots").string();  // made when missing
-  HeadlessHost host(settings);
+  testing_support::Clocked<HeadlessHost> host(settings);
   host.present(Frame{4, 2, 0x13, pixels, palette, 256});
   host.wait(forever, Wait::input);
 
@@ -152,7 +153,7 @@ void CaptureTest::shotsAfterAWait(bool fromFile) {
     settings.scriptText = script;
   }
   settings.shotsDir = dir_.string();
-  HeadlessHost host(settings);
+  testing_support::Clocked<HeadlessHost> host(settings);
   host.present(Frame{2, 1, 0x13, early, palette, 256});
   // The clock stops at the wait:'s moment and the screen of that moment is taken.
   host.wait(5.0, Wait::clock);
@@ -164,11 +165,11 @@ void CaptureTest::shotsAfterAWait(bool fromFile) {
   EXPECT_EQ(busy->pixels, early);
   // Keys and the shots behind them still wait for the program to wait for input.
   Input input;
-  host.takeInput(input);
+  host.takeDue(input);
   EXPECT_TRUE(input.keys.empty());
   EXPECT_FALSE(fs::exists(dir_ / "keyed.png"));
   host.wait(forever, Wait::input);
-  host.takeInput(input);
+  host.takeDue(input);
   EXPECT_EQ(input.keys.size(), 2u);
 }
 
@@ -182,7 +183,7 @@ TEST_F(CaptureTest, SixteenColourShotStaysEightBitsAPixel) {
   HeadlessSettings settings;
   settings.scriptText = "shot:menu";
   settings.shotsDir = dir_.string();
-  HeadlessHost host(settings);
+  testing_support::Clocked<HeadlessHost> host(settings);
   host.present(Frame{640, 480, 0x12, pixels, palette, 16});
   host.wait(forever, Wait::input);  // the shot; the script has run out
 
@@ -199,7 +200,7 @@ TEST_F(CaptureTest, ShotBeforeAnyFrameIsABlankScreen) {
   HeadlessSettings settings;
   settings.scriptText = "shot:early 1";
   settings.shotsDir = dir_.string();
-  HeadlessHost host(settings);
+  testing_support::Clocked<HeadlessHost> host(settings);
   host.wait(forever, Wait::input);
   const auto shot = readPng(dir_ / "early.png");
   ASSERT_TRUE(shot);
@@ -213,7 +214,7 @@ TEST_F(CaptureTest, ShotsDirThatCannotBeMadeStopsTheStart) {
   HeadlessSettings settings;
   settings.shotsDir = (dir_ / "file").string();
   try {
-    HeadlessHost host(settings);
+    testing_support::Clocked<HeadlessHost> host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 1);
@@ -266,7 +267,7 @@ TEST_F(CaptureTest, EachSoundBecomesOneNumberedWav) {
   {
     HeadlessSettings settings;
     settings.audioDir = audio.string();
-    HeadlessHost host(settings);
+    testing_support::Clocked<HeadlessHost> host(settings);
     const std::vector<uint8_t> first = {0x80, 0xFF, 0x00};
     const std::vector<uint8_t> second = {0x10, 0x20};
     host.queueAudio(first, 8000, 1);  // speaker off: played, but no sound of its own
@@ -317,7 +318,7 @@ TEST_F(CaptureTest, TranscriptLinesAreUtf8AndWrittenAtOnce) {
   const fs::path path = dir_ / "transcript.txt";
   HeadlessSettings settings;
   settings.transcriptPath = path.string();
-  HeadlessHost host(settings);
+  testing_support::Clocked<HeadlessHost> host(settings);
   host.textPrinted(3, 10, 14, "K\x84se");
   // Readable while the run goes on.
   EXPECT_EQ(readFile(path), "3,10,14: K\xC3\xA4se\n");
@@ -329,7 +330,7 @@ TEST_F(CaptureTest, UnwritableTranscriptStopsTheStart) {
   HeadlessSettings settings;
   settings.transcriptPath = (dir_ / "missing-dir" / "t.txt").string();
   try {
-    HeadlessHost host(settings);
+    testing_support::Clocked<HeadlessHost> host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 1);
@@ -345,18 +346,18 @@ TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
   const struct {
     const char* name;
     std::function<void(HeadlessSettings&)> set;
-    std::function<void(HeadlessHost&)> use;
+    std::function<void(testing_support::Clocked<HeadlessHost>&)> use;
     std::string reason;
   } cases[] = {
       {"port trace", [](HeadlessSettings& s) { s.portTracePath = "/dev/full"; },
-       [](HeadlessHost& host) {
+       [](testing_support::Clocked<HeadlessHost>& host) {
          host.portAccess(true, 0x3C8, 1);
          host.portAccess(false, 0x3DA, 8);
        },
        "cannot write port trace '/dev/full': No space left on device"},
       {"sound still playing",
        [this](HeadlessSettings& s) { s.audioDir = (dir_ / "audio").string(); },
-       [](HeadlessHost& host) {
+       [](testing_support::Clocked<HeadlessHost>& host) {
          host.speaker(true);
          host.queueAudio(std::vector<uint8_t>(100, 0x80), 11025, 1);
        },
@@ -369,7 +370,7 @@ TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
     c.set(settings);
     testing::internal::CaptureStderr();
     {
-      HeadlessHost host(settings);
+      testing_support::Clocked<HeadlessHost> host(settings);
       c.use(host);
       try {
         host.finish();

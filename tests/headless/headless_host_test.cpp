@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/pc_keys.h"
+#include "support/clocked_host.h"
 
 namespace host {
 namespace {
@@ -21,16 +22,16 @@ HeadlessSettings scripted(std::string text) {
   return settings;
 }
 
-std::vector<KeyEvent> takeKeys(HeadlessHost& host) {
+std::vector<KeyEvent> takeKeys(testing_support::Clocked<HeadlessHost>& host) {
   Input input;
-  host.takeInput(input);
+  host.takeDue(input);
   EXPECT_FALSE(input.releaseAllKeys);
   return input.keys;
 }
 
 // Once the words are used up, the program may go on waiting for input a second longer (it may
 // still act on the last key); then the run ends.
-void expectRunsOut(HeadlessHost& host, Wait why) {
+void expectRunsOut(testing_support::Clocked<HeadlessHost>& host, Wait why) {
   const double outOfWordsAt = host.now();
   try {
     host.wait(forever, why);
@@ -55,7 +56,7 @@ void expectTyped(const std::vector<KeyEvent>& keys, uint16_t biosWord) {
 }
 
 TEST(HeadlessClock, StartsAtZeroAndMovesOnlyWhenWaiting) {
-  HeadlessHost host(scripted(""));
+  testing_support::Clocked<HeadlessHost> host(scripted(""));
   EXPECT_EQ(host.now(), 0);
   EXPECT_EQ(host.now(), 0);
   host.wait(0.25, Wait::clock);
@@ -70,7 +71,7 @@ TEST(HeadlessClock, StartsAtZeroAndMovesOnlyWhenWaiting) {
 }
 
 TEST(HeadlessScript, TypesOneKeyAtEachInputWait) {
-  HeadlessHost host(scripted("1 j"));
+  testing_support::Clocked<HeadlessHost> host(scripted("1 j"));
   host.wait(forever, Wait::input);
   const auto first = takeKeys(host);
   expectTyped(first, keyOne);
@@ -87,7 +88,7 @@ TEST(HeadlessScript, TypesOneKeyAtEachInputWait) {
 }
 
 TEST(HeadlessScript, ClockAndPortWaitsTypeNothing) {
-  HeadlessHost host(scripted("1"));
+  testing_support::Clocked<HeadlessHost> host(scripted("1"));
   host.wait(1, Wait::clock);
   host.wait(2, Wait::port);
   EXPECT_TRUE(takeKeys(host).empty());
@@ -96,7 +97,7 @@ TEST(HeadlessScript, ClockAndPortWaitsTypeNothing) {
 }
 
 TEST(HeadlessScript, WaitWordHoldsTheNextWordBack) {
-  HeadlessHost host(scripted("wait:2.5 1 wait:0 j"));
+  testing_support::Clocked<HeadlessHost> host(scripted("wait:2.5 1 wait:0 j"));
   // A timed wait that ends first returns at its end, with no key.
   host.wait(1, Wait::timed);
   EXPECT_DOUBLE_EQ(host.now(), 1);
@@ -112,12 +113,12 @@ TEST(HeadlessScript, WaitWordHoldsTheNextWordBack) {
 }
 
 TEST(HeadlessScript, WaitWordTimePassesWhileTheProgramRunsOn) {
-  HeadlessHost host(scripted("wait:1 1"));
+  testing_support::Clocked<HeadlessHost> host(scripted("wait:1 1"));
   host.wait(forever, Wait::input);  // carries out wait:1 at 0, the key is due at 1
   EXPECT_DOUBLE_EQ(host.now(), 1);
   expectTyped(takeKeys(host), keyOne);
 
-  HeadlessHost busy(scripted("wait:1 1"));
+  testing_support::Clocked<HeadlessHost> busy(scripted("wait:1 1"));
   busy.wait(0.3, Wait::timed);
   busy.wait(0.9, Wait::clock);  // the program spins on the clock past most of the second
   busy.wait(forever, Wait::input);
@@ -126,7 +127,7 @@ TEST(HeadlessScript, WaitWordTimePassesWhileTheProgramRunsOn) {
 }
 
 TEST(HeadlessScript, HoldReleasesTheKeyOnTime) {
-  HeadlessHost host(scripted("hold:<right>:2"));
+  testing_support::Clocked<HeadlessHost> host(scripted("hold:<right>:2"));
   host.wait(forever, Wait::input);
   const auto pressed = takeKeys(host);
   ASSERT_EQ(pressed.size(), 1u);
@@ -148,7 +149,7 @@ TEST(HeadlessScript, HoldReleasesTheKeyOnTime) {
 }
 
 TEST(HeadlessScript, AHeldKeyKeepsAnEndedScriptRunningUntilItsRelease) {
-  HeadlessHost host(scripted("hold:1:0.7"));
+  testing_support::Clocked<HeadlessHost> host(scripted("hold:1:0.7"));
   host.wait(forever, Wait::input);
   EXPECT_EQ(takeKeys(host).size(), 1u);
   host.wait(forever, Wait::input);  // nothing left to type, but the release is still due
@@ -160,7 +161,7 @@ TEST(HeadlessScript, AHeldKeyKeepsAnEndedScriptRunningUntilItsRelease) {
 }
 
 TEST(HeadlessScript, KeysTypedWhileAKeyIsHeldComeBeforeItsRelease) {
-  HeadlessHost host(scripted("hold:<right>:1 wait:0.5 <space>"));
+  testing_support::Clocked<HeadlessHost> host(scripted("hold:<right>:1 wait:0.5 <space>"));
   host.wait(forever, Wait::input);
   EXPECT_EQ(takeKeys(host).size(), 1u);
   host.wait(forever, Wait::input);
@@ -172,7 +173,7 @@ TEST(HeadlessScript, KeysTypedWhileAKeyIsHeldComeBeforeItsRelease) {
 }
 
 TEST(HeadlessScript, AnEmptyScriptRunsOutAtTheFirstInputWait) {
-  HeadlessHost host(HeadlessSettings{});
+  testing_support::Clocked<HeadlessHost> host(HeadlessSettings{});
   host.wait(5, Wait::clock);
   expectRunsOut(host, Wait::timed);
 }
@@ -182,7 +183,7 @@ TEST(HeadlessScript, StandardInputIsReadOnlyWhenAWordIsNeeded) {
   HeadlessSettings settings;
   settings.scriptPath = "-";
   settings.standardInput = &input;
-  HeadlessHost host(settings);
+  testing_support::Clocked<HeadlessHost> host(settings);
   EXPECT_EQ(input.tellg(), 0);
   host.wait(forever, Wait::input);
   expectTyped(takeKeys(host), keyOne);
@@ -200,7 +201,7 @@ TEST(HeadlessScript, EndOfStandardInputEndsTheRun) {
   HeadlessSettings settings;
   settings.scriptPath = "-";
   settings.standardInput = &input;
-  HeadlessHost host(settings);
+  testing_support::Clocked<HeadlessHost> host(settings);
   expectRunsOut(host, Wait::input);
 }
 
@@ -208,50 +209,17 @@ TEST(HeadlessScript, ABadScriptFileStopsWhenTheHostIsMade) {
   HeadlessSettings settings;
   settings.scriptPath = "/nonexistent/headless/script";
   try {
-    HeadlessHost host(settings);
+    testing_support::Clocked<HeadlessHost> host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 2);
   }
   try {
-    HeadlessHost host(scripted("1\n2 <escape>"));
+    testing_support::Clocked<HeadlessHost> host(scripted("1\n2 <escape>"));
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 2);
     EXPECT_EQ(stop.reason, "script line 2: unknown word '<escape>'");
-  }
-}
-
-TEST(HeadlessAudio, QueuedBytesPlayOneChunkAfterAnother) {
-  HeadlessHost host(HeadlessSettings{});
-  const std::vector<uint8_t> bytes(1000, 0x80);
-  host.queueAudio(bytes, 10000, 1);  // plays 0 to 0.1 s
-  EXPECT_EQ(host.audioBytesPlayed(), 0u);
-  host.wait(0.05, Wait::port);
-  EXPECT_EQ(host.audioBytesPlayed(), 500u);
-  host.queueAudio(bytes, 5000, 2);  // waits for the first: plays 0.1 to 0.2 s
-  host.wait(0.1, Wait::port);
-  EXPECT_EQ(host.audioBytesPlayed(), 1000u);
-  host.wait(0.15, Wait::port);
-  EXPECT_EQ(host.audioBytesPlayed(), 1500u);
-  host.wait(0.2, Wait::port);
-  EXPECT_EQ(host.audioBytesPlayed(), 2000u);
-  host.wait(1, Wait::port);
-  EXPECT_EQ(host.audioBytesPlayed(), 2000u);
-  // After a silence a chunk starts when it is queued.
-  host.queueAudio(std::vector<uint8_t>(30, 0x80), 22050, 1);
-  host.wait(1 + 10.0 / 22050, Wait::port);
-  EXPECT_EQ(host.audioBytesPlayed(), 2010u);
-}
-
-TEST(HeadlessAudio, EveryByteIsPlayedAtTheMomentTheBlockEnds) {
-  // The card's terminal count waits for the last byte, so rounding must not leave one behind.
-  HeadlessHost host(HeadlessSettings{});
-  for (int block = 0; block < 50; ++block) {
-    const double start = host.now();
-    host.queueAudio(std::vector<uint8_t>(3001, 0x80), 1000000 / (256 - 211), 1);
-    host.wait(start + 3001.0 / (1000000 / (256 - 211)), Wait::port);
-    EXPECT_EQ(host.audioBytesPlayed(), 3001u * (block + 1));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "machine/io_bus.h"
 #include "machine/memory.h"
 #include "machine/sound_blaster.h"
+#include "machine/virtual_clock.h"
 #include "support/playing_host.h"
 
 namespace {
@@ -56,11 +57,15 @@ struct Card {
   }
   bool dmaEnded() { return (bus.read(0x08) & 0x02) != 0; }
 
+  // Lets the machine's time go on to `seconds`, as a wait of the program does.
+  void waitUntil(double seconds) { clock.wait(seconds, host::Wait::clock); }
+
   testing_support::PlayingHost host;
+  machine::VirtualClock clock{host};
   machine::Memory memory;
   machine::DmaController dma{memory};
   machine::IoBus bus;
-  machine::SoundBlaster card{host, dma, base, 1};
+  machine::SoundBlaster card{host, clock, dma, base, 1};
 };
 
 TEST(SoundBlasterDsp, ResetAnswersAAhOnlyAfterTheLineWentUpAndDown) {
@@ -108,12 +113,12 @@ TEST(SoundBlasterDsp, ASingleCycleBlockPlaysTheChannelsBytesAndEndsWhenTheyHaveB
   ASSERT_TRUE(machine.card.blockEndsAt());
   EXPECT_NEAR(*machine.card.blockEndsAt(), durationSeconds, 1e-9);
 
-  machine.host.nowSeconds = durationSeconds * 0.95;  // the last byte still playing
+  machine.waitUntil(durationSeconds * 0.95);  // the last byte still playing
   EXPECT_FALSE(machine.dmaEnded());
   EXPECT_FALSE(machine.card.interruptPending());
   EXPECT_EQ(machine.dma.currentCount(1), 0);  // nine bytes taken, one to go
 
-  machine.host.nowSeconds = durationSeconds;
+  machine.waitUntil(durationSeconds);
   EXPECT_TRUE(machine.dmaEnded());
   EXPECT_TRUE(machine.dma.masked(1));
   EXPECT_TRUE(machine.card.interruptPending());
@@ -155,7 +160,7 @@ TEST(SoundBlasterDsp, HighSpeedTakesNoCommandsUntilItsBlockEnds) {
   machine.dsp({0xD3});  // ignored: the speaker stays on
   EXPECT_TRUE(machine.card.speakerOn());
 
-  machine.host.nowSeconds = 1.0;
+  machine.waitUntil(1.0);
   EXPECT_TRUE(machine.dmaEnded());
   EXPECT_FALSE(machine.card.highSpeed());
   EXPECT_EQ(machine.bus.read(base + 0xC) & 0x80, 0);
@@ -175,7 +180,7 @@ TEST(SoundBlasterDsp, OddStereoBlocksHandTheHostWholePairsAndLoseNoByte) {
   for (const auto& block : blocks) {
     machine.programDma(block);
     machine.dsp(Card::singleCycle(3));
-    machine.host.nowSeconds += 1.0;
+    machine.waitUntil(machine.clock.now() + 1.0);
     EXPECT_TRUE(machine.dmaEnded());  // the byte held for its partner does not hold up the end
   }
   machine.dsp({0xD3});
@@ -222,13 +227,13 @@ TEST(SoundBlasterDsp, ABlockWaitsForItsChannelAndEndsOnlyWithTheDspsCount) {
   onOtherChannel.dsp({0xD1});
   onOtherChannel.programDma({1, 2, 3}, 3);  // the card listens on channel 1
   onOtherChannel.dsp(Card::singleCycle(3));
-  onOtherChannel.host.nowSeconds = 10;
+  onOtherChannel.waitUntil(10);
   EXPECT_TRUE(onOtherChannel.host.chunks.empty());
   EXPECT_EQ(onOtherChannel.bus.read(0x08), 0);
   EXPECT_FALSE(onOtherChannel.card.blockEndsAt());  // nothing to wake the machine for
   onOtherChannel.programDma({4, 5, 6}, 1);          // late, but the DSP still waits for its bytes
   EXPECT_EQ(onOtherChannel.bus.read(0x08), 0);      // taken now, and playing
-  onOtherChannel.host.nowSeconds = 20;
+  onOtherChannel.waitUntil(20);
   EXPECT_EQ(onOtherChannel.bus.read(0x08), 0x02);
   EXPECT_EQ(onOtherChannel.host.allBytes(), (std::vector<uint8_t>{4, 5, 6}));
 
@@ -237,7 +242,7 @@ TEST(SoundBlasterDsp, ABlockWaitsForItsChannelAndEndsOnlyWithTheDspsCount) {
   Card shortChannel;
   shortChannel.programDma({1, 2});
   shortChannel.dsp(Card::singleCycle(5));
-  shortChannel.host.nowSeconds = 10;
+  shortChannel.waitUntil(10);
   EXPECT_TRUE(shortChannel.dmaEnded());
   EXPECT_FALSE(shortChannel.card.interruptPending());
 
@@ -247,7 +252,7 @@ TEST(SoundBlasterDsp, ABlockWaitsForItsChannelAndEndsOnlyWithTheDspsCount) {
   shortCount.dsp({0xD1});
   shortCount.programDma({1, 2, 3, 4, 5});
   shortCount.dsp(Card::singleCycle(2));
-  shortCount.host.nowSeconds = 10;
+  shortCount.waitUntil(10);
   EXPECT_FALSE(shortCount.dmaEnded());
   EXPECT_TRUE(shortCount.card.interruptPending());
   EXPECT_EQ(shortCount.host.allBytes(), (std::vector<uint8_t>{1, 2}));
@@ -261,7 +266,7 @@ TEST(SoundBlasterDsp, ResetStopsTheBlockAndSwitchesTheSpeakerOff) {
   machine.write({{base + 6, 1}, {base + 6, 0}});
   EXPECT_FALSE(machine.card.speakerOn());
   EXPECT_EQ(machine.host.speakerCalls, (std::vector<bool>{true, false}));
-  machine.host.nowSeconds = 1.0;
+  machine.waitUntil(1.0);
   EXPECT_FALSE(machine.dmaEnded());
   EXPECT_FALSE(machine.card.interruptPending());
 }

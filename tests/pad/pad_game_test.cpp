@@ -11,6 +11,7 @@
 
 #include "combat/results.h"
 #include "game/main_program.h"
+#include "host/forwarding_host.h"
 #include "host/pc_keys.h"
 #include "host/sdl/gamepads.h"
 #include "host/sdl/sdl_host.h"
@@ -25,29 +26,26 @@ using Clock = std::chrono::steady_clock;
 
 // The window host, noting where the program has got to and the keys it was given; a run that
 // takes too long is stopped.
-class WatchedHost : public host::Host {
+class WatchedHost : public host::ForwardingHost {
  public:
-  explicit WatchedHost(host::Host& inner) : inner_(inner) {}
-  double now() override { return inner_.now(); }
-  void wait(double untilSeconds, host::Wait why) override {
+  explicit WatchedHost(host::Host& inner) : ForwardingHost(inner) {}
+  host::WaitPlan planWait(double nowSeconds, double untilSeconds, host::Wait why) override {
     if (Clock::now() > giveUp_) throw host::Stop{1, "the game took too long"};
-    inner_.wait(untilSeconds, why);
+    return ForwardingHost::planWait(nowSeconds, untilSeconds, why);
   }
   void takeInput(host::Input& into) override {
-    inner_.takeInput(into);
+    ForwardingHost::takeInput(into);
     keys.insert(keys.end(), into.keys.begin(), into.keys.end());
   }
-  void present(const host::Frame& frame) override { inner_.present(frame); }
   void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channels) override {
     if (sawPlayScreen) ++soundsInTheGame;
-    inner_.queueAudio(bytes, rateHz, channels);
+    ForwardingHost::queueAudio(bytes, rateHz, channels);
   }
-  uint64_t audioBytesPlayed() override { return inner_.audioBytesPlayed(); }
   void textPrinted(int row, int column, int colour, std::string_view text) override {
     sawPlayScreen = sawPlayScreen || text.find("Score:") != std::string_view::npos;
     sawResults = sawResults || text.find("RESUMEE") != std::string_view::npos;
     sawQuestion = sawQuestion || text.find("Nochmal spielen") != std::string_view::npos;
-    inner_.textPrinted(row, column, colour, text);
+    ForwardingHost::textPrinted(row, column, colour, text);
   }
 
   std::atomic<bool> sawPlayScreen = false;
@@ -58,7 +56,6 @@ class WatchedHost : public host::Host {
   std::vector<host::KeyEvent> keys;
 
  private:
-  host::Host& inner_;
   Clock::time_point giveUp_ = Clock::now() + std::chrono::seconds(60);
 };
 

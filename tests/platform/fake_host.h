@@ -10,9 +10,10 @@
 #include "host/host.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
+#include "support/jumping_host.h"
 
-// A host whose clock moves a little at every look and that records the texts it is told of.
-class FakeHost : public host::Host {
+// A host without an outside world that records the texts it is told of.
+class FakeHost : public testing_support::JumpingHost {
  public:
   // One text the program printed, as the transcript gets it.
   struct PrintedText {
@@ -22,19 +23,12 @@ class FakeHost : public host::Host {
     std::string text;
   };
 
-  double now() override { return nowSeconds += 0.001; }
-  void wait(double untilSeconds, host::Wait) override {
-    if (untilSeconds > nowSeconds) nowSeconds = untilSeconds;
-  }
-  void takeInput(host::Input& into) override { into = host::Input{}; }
   void present(const host::Frame&) override {}
   void queueAudio(std::span<const uint8_t>, int, int) override {}
-  uint64_t audioBytesPlayed() override { return 0; }
   void textPrinted(int row, int column, int colour, std::string_view cp437Text) override {
     printed.push_back(PrintedText{row, column, colour, std::string(cp437Text)});
   }
 
-  double nowSeconds = 0;
   std::vector<PrintedText> printed;
 };
 

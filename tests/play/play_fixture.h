@@ -19,6 +19,7 @@
 #include "platform/platform_state.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "support/jumping_host.h"
 #include "support/run_kopflos.h"
 
 namespace play_testing {
@@ -33,11 +34,10 @@ struct PrintedText {
 
 // Types queued keys one at a time, each at the moment the program waits for input with an empty
 // buffer, as the headless runner does; a wait for input with nothing left ends the run (Stop 3).
-class KeyFeedHost : public host::Host {
+class KeyFeedHost : public testing_support::JumpingHost {
  public:
-  double now() override { return nowSeconds; }
-
-  void wait(double untilSeconds, host::Wait why) override {
+  host::WaitPlan planWait(double now, double untilSeconds, host::Wait why) override {
+    nowSeconds = now;
     const bool forInput = why == host::Wait::input || why == host::Wait::timed;
     if (forInput && arriving.empty()) {
       if (queued.empty()) throw host::Stop{3, "no more keys"};
@@ -47,26 +47,22 @@ class KeyFeedHost : public host::Host {
       }
       queued.pop_front();
       ++keysTyped;
-      nowSeconds += 1e-3;
-      return;
+      return host::WaitPlan{.advance = false};
     }
-    // Every wait lets a little time pass, so that a loop of polls always gets somewhere.
-    const double target = std::isinf(untilSeconds) ? nowSeconds + 1e-3 : untilSeconds;
-    nowSeconds = std::max(nowSeconds + 1e-6, target);
+    return host::WaitPlan{.untilSeconds = untilSeconds};
   }
 
-  void takeInput(host::Input& into) override {
-    into = {};
-    into.keys.swap(arriving);
+  void takeScheduledKeys(double, std::vector<host::KeyEvent>& into) override {
+    into.insert(into.end(), arriving.begin(), arriving.end());
+    arriving.clear();
   }
 
   void present(const host::Frame&) override {}
-  // Sound is played the moment it is queued; each speaker-on begins a new sound.
+  // Each speaker-on begins a new sound.
   void queueAudio(std::span<const uint8_t> bytes, int, int) override {
     queuedAudio += bytes.size();
     if (!soundBytes.empty()) soundBytes.back() += bytes.size();
   }
-  uint64_t audioBytesPlayed() override { return queuedAudio; }
   void speaker(bool on) override {
     if (on) soundBytes.push_back(0);
   }
@@ -85,7 +81,6 @@ class KeyFeedHost : public host::Host {
   // Whether every queued key has been typed.
   bool allTyped() const { return queued.empty() && arriving.empty(); }
 
-  double nowSeconds = 0;
   std::deque<std::vector<uint16_t>> queued;
   std::vector<host::KeyEvent> arriving;
   std::vector<PrintedText> printed;

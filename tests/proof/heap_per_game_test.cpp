@@ -10,6 +10,7 @@
 
 #include "game/game_state.h"
 #include "game/main_program.h"
+#include "host/forwarding_host.h"
 #include "host/headless/headless_host.h"
 #include "host/host.h"
 #include "machine/machine.h"
@@ -46,33 +47,21 @@ class GamesWords : public std::streambuf {
 };
 
 // Passes everything on, and notes the heap in use each time the replay question is asked.
-class HeapNotingHost : public host::Host {
+class HeapNotingHost : public host::ForwardingHost {
  public:
   // Room for `questions` notes is made now, so the notes themselves take no heap later.
-  HeapNotingHost(host::Host& inner, size_t questions) : inner_(inner) {
+  HeapNotingHost(host::Host& inner, size_t questions) : ForwardingHost(inner) {
     heapInUseAtQuestion.reserve(questions);
   }
 
-  double now() override { return inner_.now(); }
-  void wait(double untilSeconds, host::Wait why) override { inner_.wait(untilSeconds, why); }
-  void takeInput(host::Input& into) override { inner_.takeInput(into); }
-  void present(const host::Frame& frame) override { inner_.present(frame); }
-  void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override {
-    inner_.queueAudio(bytes, rateHz, channelCount);
-  }
-  uint64_t audioBytesPlayed() override { return inner_.audioBytesPlayed(); }
-  void speaker(bool on) override { inner_.speaker(on); }
   void textPrinted(int row, int column, int colour, std::string_view cp437Text) override {
     if (cp437Text.find("Nochmal spielen") != std::string_view::npos) {
       heapInUseAtQuestion.push_back(mallinfo2().uordblks);
     }
-    inner_.textPrinted(row, column, colour, cp437Text);
+    ForwardingHost::textPrinted(row, column, colour, cp437Text);
   }
 
   std::vector<size_t> heapInUseAtQuestion;
-
- private:
-  host::Host& inner_;
 };
 
 TEST(HeapPerGame, AThousandGamesHoldNoMoreHeapThanTen) {

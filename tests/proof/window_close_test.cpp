@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "game/main_program.h"
+#include "host/forwarding_host.h"
 #include "host/headless/headless_host.h"
 #include "host/host.h"
 #include "machine/machine.h"
@@ -25,46 +26,38 @@ enum class Moment { intro, song, shot, results };
 
 // A host that passes everything on to another and, at the chosen moment, ends the run from a
 // wait as the SDL host does when its window is closed.
-class WindowClosingHost : public host::Host {
+class WindowClosingHost : public host::ForwardingHost {
  public:
-  WindowClosingHost(host::Host& inner, Moment moment) : inner_(inner), moment_(moment) {}
+  WindowClosingHost(host::Host& inner, Moment moment) : ForwardingHost(inner), moment_(moment) {}
 
-  double now() override { return inner_.now(); }
-  void wait(double untilSeconds, host::Wait why) override {
-    if (!closed && closesNow(why)) {
+  host::WaitPlan planWait(double nowSeconds, double untilSeconds, host::Wait why) override {
+    if (!closed && closesNow(nowSeconds, why)) {
       closed = true;
       soundPlayingWhenClosed = speakerOn_;
       throw host::Stop{0, "window closed"};
     }
-    inner_.wait(untilSeconds, why);
+    return ForwardingHost::planWait(nowSeconds, untilSeconds, why);
   }
-  void takeInput(host::Input& into) override { inner_.takeInput(into); }
-  void present(const host::Frame& frame) override { inner_.present(frame); }
-  void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override {
-    inner_.queueAudio(bytes, rateHz, channelCount);
-  }
-  uint64_t audioBytesPlayed() override { return inner_.audioBytesPlayed(); }
   void speaker(bool on) override {
     if (on) ++soundsStarted_;
     speakerOn_ = on;
     waitsInSound_ = 0;
-    inner_.speaker(on);
+    ForwardingHost::speaker(on);
   }
   void textPrinted(int row, int column, int colour, std::string_view cp437Text) override {
     // Only the results print on the last row of the 640x480 screen: their key prompt.
     if (row == 29 && column == 1) resultsShown_ = true;
-    inner_.textPrinted(row, column, colour, cp437Text);
+    ForwardingHost::textPrinted(row, column, colour, cp437Text);
   }
-  void holdLastScreen(std::string_view message) override { inner_.holdLastScreen(message); }
 
   bool closed = false;
   bool soundPlayingWhenClosed = false;
 
  private:
-  bool closesNow(host::Wait why) {
+  bool closesNow(double nowSeconds, host::Wait why) {
     switch (moment_) {
       case Moment::intro:  // the intro paces its passes on the clock
-        return why == host::Wait::clock && soundsStarted_ == 0 && inner_.now() >= 5.0;
+        return why == host::Wait::clock && soundsStarted_ == 0 && nowSeconds >= 5.0;
       case Moment::song:  // a while into the first sound, while the driver waits for a block
         return waitsInSound(why, 1) > 50;
       case Moment::shot:
@@ -82,7 +75,6 @@ class WindowClosingHost : public host::Host {
     return polling && speakerOn_ && soundsStarted_ == sound ? ++waitsInSound_ : 0;
   }
 
-  host::Host& inner_;
   Moment moment_;
   int soundsStarted_ = 0;
   bool speakerOn_ = false;

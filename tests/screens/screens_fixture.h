@@ -32,9 +32,9 @@ struct PrintedText {
 // The scripted host, recording every print and calling `onWait` before each wait.
 class RecordingHost : public testing_support::ScriptedHost {
  public:
-  void wait(double untilSeconds, host::Wait why) override {
+  host::WaitPlan planWait(double machineSeconds, double untilSeconds, host::Wait why) override {
     if (onWait) onWait(why);
-    ScriptedHost::wait(untilSeconds, why);
+    return ScriptedHost::planWait(machineSeconds, untilSeconds, why);
   }
   void textPrinted(int row, int column, int colour, std::string_view cp437Text) override {
     printed.push_back(PrintedText{row, column, colour, std::string(cp437Text)});

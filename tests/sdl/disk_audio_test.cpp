@@ -13,6 +13,7 @@
 
 #include "host/sdl/sdl_host.h"
 #include "sdl_events.h"
+#include "support/clocked_host.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(DiskAudio, TheDeviceHearsTheSoundAtThePlayersVolumeAndNothingWhenMuted) {
   {
     host::SessionSettings session;
     session.player.volumePercent = 50;
-    host::SdlHost host("Kopflos", {}, session);
+    testing_support::Clocked<host::SdlHost> host("Kopflos", {}, session);
     // Three seconds of one level, 64 steps above the middle: 16384 on the device's scale.
     host.queueAudio(std::vector<uint8_t>(66150, 0xC0), 22050, 1);
     host.wait(host.now() + 0.4, host::Wait::clock);

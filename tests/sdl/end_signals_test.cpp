@@ -11,6 +11,7 @@
 
 #include "dummy_drivers.h"
 #include "host/sdl/sdl_host.h"
+#include "support/clocked_host.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ class EndSignal : public testing::TestWithParam<SignalCase> {
 TEST_P(EndSignal, EndsALongWaitAndEveryCallAfterItThenIsGivenBack) {
   const SignalCase& c = GetParam();
   {
-    host::SdlHost host("kopflos test");
+    testing_support::Clocked<host::SdlHost> host("kopflos test");
     host::Stop stop;
     {
       SignalFromAnotherThread sender(c.number);
@@ -85,7 +86,7 @@ TEST_P(EndSignal, EndsALongWaitAndEveryCallAfterItThenIsGivenBack) {
 
 TEST_P(EndSignal, EndsTheHeldLastScreen) {
   const SignalCase& c = GetParam();
-  host::SdlHost host("kopflos test");
+  testing_support::Clocked<host::SdlHost> host("kopflos test");
   SignalFromAnotherThread sender(c.number);
   // Without the signal waking it, the hold would wait for a key for ever.
   EXPECT_EQ(stopOf([&host] { host.holdLastScreen("Ende"); }).exitStatus, 128 + c.number);
@@ -95,7 +96,7 @@ TEST_P(EndSignal, IgnoredWhenTheHostCameStaysIgnored) {
   const SignalCase& c = GetParam();
   signal(c.number, SIG_IGN);
   {
-    host::SdlHost host("kopflos test");
+    testing_support::Clocked<host::SdlHost> host("kopflos test");
     raise(c.number);
     host::Input input;
     EXPECT_NO_THROW(host.takeInput(input));
@@ -112,7 +113,7 @@ TEST_P(EndSignal, ASecondOneEndsTheProcessAtOnce) {
   // As for a program stuck before it could act on the first.
   EXPECT_EXIT(
       {
-        host::SdlHost host("kopflos test");
+        testing_support::Clocked<host::SdlHost> host("kopflos test");
         raise(c.number);
         raise(c.number);
         std::_Exit(0);

@@ -12,6 +12,7 @@
 #include "host/pc_keys.h"
 #include "host/sdl/sdl_host.h"
 #include "sdl_events.h"
+#include "support/clocked_host.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ class GamepadTest : public testing::Test {
   void start(host::sdl::PlayerSettings player = {}) {
     host::SessionSettings session;
     session.player = std::move(player);
-    host_ = std::make_unique<host::SdlHost>("Kopflos", host::sdl::DisplaySettings{}, session);
+    host_ = std::make_unique<testing_support::Clocked<host::SdlHost>>(
+        "Kopflos", host::sdl::DisplaySettings{}, session);
     plugIn();
   }
   void plugIn() {
@@ -96,7 +98,7 @@ class GamepadTest : public testing::Test {
   }
 
   sdl_test::DummyDrivers drivers_;
-  std::unique_ptr<host::SdlHost> host_;
+  std::unique_ptr<testing_support::Clocked<host::SdlHost>> host_;
   int deviceIndex_ = -1;
   bool attached_ = false;
   SDL_Joystick* joystick_ = nullptr;

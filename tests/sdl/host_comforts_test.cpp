@@ -11,6 +11,7 @@
 #include "host/pc_keys.h"
 #include "host/sdl/sdl_host.h"
 #include "sdl_events.h"
+#include "support/clocked_host.h"
 
 namespace {
 
@@ -36,13 +37,13 @@ class ComfortsTest : public testing::Test {
   }
   std::string title() const { return SDL_GetWindowTitle(SDL_GetWindowFromID(host->windowId())); }
   void start(host::sdl::PlayerSettings player = {}) {
-    host = std::make_unique<host::SdlHost>("Kopflos", host::sdl::DisplaySettings{},
-                                           sessionFor(std::move(player)));
+    host = std::make_unique<testing_support::Clocked<host::SdlHost>>(
+        "Kopflos", host::sdl::DisplaySettings{}, sessionFor(std::move(player)));
   }
 
   sdl_test::DummyDrivers drivers;
   std::vector<host::sdl::PlayerSettings> reports;
-  std::unique_ptr<host::SdlHost> host;
+  std::unique_ptr<testing_support::Clocked<host::SdlHost>> host;
 };
 
 // A host key, what the volume and mute are afterwards, and what the title says.
@@ -191,7 +192,8 @@ TEST_F(ComfortsTest, PauseStopsTheMachinesClockAndKeysUntilTheSecondPress) {
 }
 
 // How long a wait of 50 ms of the machine's time lasted in real time, with `events` meanwhile.
-double secondsOfAWaitWith(host::SdlHost& host, std::vector<Timeline::Action> events) {
+double secondsOfAWaitWith(testing_support::Clocked<host::SdlHost>& host,
+                          std::vector<Timeline::Action> events) {
   const Timeline timeline(std::move(events));
   const auto before = Clock::now();
   host.wait(host.now() + 0.05, host::Wait::clock);

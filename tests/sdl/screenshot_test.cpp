@@ -16,6 +16,7 @@
 #include "dummy_drivers.h"
 #include "host/sdl/sdl_host.h"
 #include "sdl_events.h"
+#include "support/clocked_host.h"
 #include "support/png_image.h"
 
 namespace {
@@ -129,7 +130,7 @@ struct ModeCase {
 TEST_F(ScreenshotTest, F12SavesTheScreenAsTheProgramDrewItEachUnderANewName) {
   writeUserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
   sdl_test::DummyDrivers drivers;
-  host::SdlHost host("Kopflos");
+  testing_support::Clocked<host::SdlHost> host("Kopflos");
   std::vector<uint8_t> palette(256 * 3);
   std::iota(palette.begin(), palette.end(), uint8_t{7});
   for (const ModeCase& c : {ModeCase{320, 200, 0x13, 256}, ModeCase{640, 480, 0x12, 16}}) {
@@ -170,7 +171,7 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenSaysSoOnceAndTheGameGoesOn) {
   std::ofstream(home_ / "not-a-folder") << "a file";
   writeUserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/not-a-folder\"\n");
   sdl_test::DummyDrivers drivers;
-  host::SdlHost host("Kopflos");
+  testing_support::Clocked<host::SdlHost> host("Kopflos");
   testing::internal::CaptureStderr();
   sdl_test::pushStroke(SDLK_F12, SDL_SCANCODE_F12);
   sdl_test::pushStroke(SDLK_j, SDL_SCANCODE_J);

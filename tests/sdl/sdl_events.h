@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "support/clocked_host.h"
 
 namespace sdl_test {
 
@@ -26,10 +27,11 @@ inline Key key(bool down, SDL_Scancode scancode, uint16_t biosWord) {
 
 // The keys `host` has gathered by now: a wait brings them to their moment, which lies after the
 // moment they came in real time (the machine's clock may lag behind while tests set up).
-inline std::vector<Key> takeKeys(host::Host& host, double waitSeconds = 0.5) {
+template <class HostType>
+std::vector<Key> takeKeys(testing_support::Clocked<HostType>& host, double waitSeconds = 0.5) {
   host.wait(host.now() + waitSeconds, host::Wait::input);
   host::Input input;
-  host.takeInput(input);
+  host.takeDue(input);
   std::vector<Key> keys;
   for (const host::KeyEvent& event : input.keys) {
     keys.push_back({event.down, event.keyId, event.biosWord});

@@ -12,6 +12,7 @@
 #include "dummy_drivers.h"
 #include "host/pc_keys.h"
 #include "sdl_events.h"
+#include "support/clocked_host.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class SdlHostTest : public testing::Test {
   std::vector<Key> takeKeys() { return sdl_test::takeKeys(host); }
 
   sdl_test::DummyDrivers drivers;
-  host::SdlHost host{"kopflos test"};
+  testing_support::Clocked<host::SdlHost> host{"kopflos test"};
 };
 
 TEST_F(SdlHostTest, PresentsBothModesAndSurvivesOddFrames) {
@@ -160,8 +161,7 @@ TEST_F(SdlHostTest, HoldsTheLastScreenUntilAFreshKeyPress) {
 
 TEST_F(SdlHostTest, PlaysSilentlyWithoutAnAudioDevice) {
   const std::vector<uint8_t> bytes(1000, 0x80);
-  host.queueAudio(bytes, 8000, 1);
-  EXPECT_LE(host.audioBytesPlayed(), bytes.size());
+  EXPECT_NO_THROW(host.queueAudio(bytes, 8000, 1));
   host.speaker(false);
 }
 
@@ -169,7 +169,7 @@ TEST(SdlHostWithoutDisplay, FailsWithSdlsReason) {
   sdl_test::useDummyDrivers();
   setenv("SDL_VIDEODRIVER", "no-such-display", 1);
   try {
-    host::SdlHost host("kopflos test");
+    testing_support::Clocked<host::SdlHost> host("kopflos test");
     ADD_FAILURE() << "a host came up without a display";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("no-such-display"), std::string::npos) << error.what();

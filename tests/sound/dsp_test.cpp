@@ -22,8 +22,8 @@ machine::MachineConfig withoutCard(double timeOfDaySeconds = 12 * 3600.0) {
 }
 
 // A card at 220h whose read-status bit comes once the clock, as the program reads it, shows
-// more than `statusAfterSeconds` since the reset line went down. Every status read moves the
-// host's clock on by `secondsPerStatusRead`, so the card sees the same reading as the program.
+// more than `statusAfterSeconds` since the reset line went down. Every status read lets the
+// machine's time go on by `secondsPerStatusRead`, so the card sees the same reading as the program.
 struct StandInCard : machine::PortDevice {
   StandInCard(SoundMachine& into, float statusAfter, uint8_t answer)
       : machine(into), statusAfterSeconds(statusAfter), dataByte(answer) {
@@ -41,7 +41,7 @@ struct StandInCard : machine::PortDevice {
     if (port != 0x22E) return 0xFF;
     const float elapsed = clockSecondsSinceReset();
     statusReadings.push_back(elapsed);
-    machine.host.nowSeconds += secondsPerStatusRead;
+    machine.machine.idle(machine.machine.now() + secondsPerStatusRead, host::Wait::port);
     return elapsed > statusAfterSeconds ? 0xFF : 0x7F;
   }
   float clockSecondsSinceReset() {
@@ -101,7 +101,7 @@ TEST(ResetDsp, HoldsTheLineForATenthOnTheClockAndTimesOutAcrossMidnight) {
   sbBasePort = 0x220;
   EXPECT_FALSE(resetDsp());  // ends, although the clock began again at 0 on the way
   EXPECT_GT(card.statusReadings.back(), 1.0f);
-  EXPECT_LT(machine.host.nowSeconds, 3.0);
+  EXPECT_LT(machine.machine.now(), 3.0);
 
   SoundMachine noon("reset-hold", withoutCard());
   StandInCard answering(noon, -1.0f, 0xAA);
@@ -114,7 +114,7 @@ TEST(ResetDsp, HoldsTheLineForATenthOnTheClockAndTimesOutAcrossMidnight) {
 TEST(WaitSeconds, EndsWhenTheClockPassesMidnight) {
   SoundMachine machine("wait-midnight", withoutCard(86400.0 - 0.4));
   waitSeconds(1.0f);
-  EXPECT_LT(machine.host.nowSeconds, 0.5);  // over at midnight, long before the second
+  EXPECT_LT(machine.machine.now(), 0.5);  // over at midnight, long before the second
   EXPECT_LT(timerSeconds(), 0.1f);
 }
 
@@ -150,8 +150,8 @@ TEST(WriteDsp, SendsTheLowByteOnceTheDspIsReadyAndGivesUpOnOneThatNeverIs) {
     EXPECT_EQ(end.message, "SoundBlaster Card Did Not Answer!");
   }
   EXPECT_TRUE(never.written.empty());
-  EXPECT_GT(stuck.host.nowSeconds, 2.0);
-  EXPECT_LT(stuck.host.nowSeconds, 3.0);
+  EXPECT_GT(stuck.machine.now(), 2.0);
+  EXPECT_LT(stuck.machine.now(), 3.0);
 }
 
 }  // namespace

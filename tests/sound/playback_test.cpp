@@ -106,7 +106,7 @@ TEST(PlayWave, SplitsTheSamplesIntoBlocksOfAtMost7053BytesAndPlaysEveryOne) {
     EXPECT_EQ(machine.host.allBytes(), bytesOf(file.samples));
     EXPECT_EQ(machine.host.speakerCalls, (std::vector<bool>{true, false}));
     // Each block waited for its end: the sound took as long as it plays.
-    EXPECT_GE(machine.host.nowSeconds, test.lengthBytes / 22222.0);
+    EXPECT_GE(machine.machine.now(), test.lengthBytes / 22222.0);
   }
 }
 
@@ -197,8 +197,8 @@ TEST(PlayWave, ACardThatNeverFinishesABlockEndsTheProgramSoonAfterTheBlockWasDue
     EXPECT_EQ(end.message, "SoundBlaster Card Did Not Finish!");
   }
   // The block would have played in 0.64 s; two seconds' grace on top, counted on the clock.
-  EXPECT_GT(machine.host.nowSeconds, 2.6);
-  EXPECT_LT(machine.host.nowSeconds, 3.0);
+  EXPECT_GT(machine.machine.now(), 2.6);
+  EXPECT_LT(machine.machine.now(), 3.0);
 }
 
 // The port accesses of one later block (no time constant, no mixer), with polls shown once.

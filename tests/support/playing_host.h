@@ -33,17 +33,6 @@ class PlayingHost : public ScriptedHost {
     chunks.push_back(std::move(chunk));
   }
 
-  uint64_t audioBytesPlayed() override {
-    uint64_t played = 0;
-    for (const Chunk& chunk : chunks) {
-      const double bytes =
-          std::floor((nowSeconds - chunk.startSeconds) * chunk.rateHz * chunk.channelCount + 1e-6);
-      played +=
-          static_cast<uint64_t>(std::clamp(bytes, 0.0, static_cast<double>(chunk.bytes.size())));
-    }
-    return played;
-  }
-
   void speaker(bool on) override {
     speakerIsOn = on;
     speakerCalls.push_back(on);

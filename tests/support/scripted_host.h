@@ -1,54 +1,59 @@
-// A host for tests: a virtual clock that waits move, and key events that arrive at set times.
+// A host for tests: real time that jumps as the machine waits, and keys that come at set times.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "host/host.h"
+#include "support/jumping_host.h"
 
 namespace testing_support {
 
-class ScriptedHost : public host::Host {
+class ScriptedHost : public testing_support::JumpingHost {
  public:
   struct TimedKey {
     double atSeconds;
     host::KeyEvent event;
   };
 
-  double now() override { return nowSeconds; }
-
-  // Moves to the deadline or the next key, whichever is first. Like a script that ran out, a
-  // wait for input with no key left to come ends the test's run through Stop once the program
-  // has gone on waiting for a second.
-  void wait(double untilSeconds, host::Wait why) override {
+  // The keys come at their moments. Like a script that ran out, a wait for input with no key
+  // left to come ends the test's run through Stop once the program has gone on waiting for a
+  // second.
+  host::WaitPlan planWait(double now, double untilSeconds, host::Wait why) override {
     ++waits;
     lastWait = why;
-    double target = untilSeconds;
+    nowSeconds = now;
     if (!keys.empty()) {
-      target = std::min(target, keys.front().atSeconds);
       outOfKeysSinceSeconds = -1;
-    } else if (why == host::Wait::input || why == host::Wait::timed) {
+      return host::WaitPlan{.untilSeconds = untilSeconds};
+    }
+    if (why == host::Wait::input || why == host::Wait::timed) {
       if (outOfKeysSinceSeconds < 0) outOfKeysSinceSeconds = nowSeconds;
       if (nowSeconds >= outOfKeysSinceSeconds + 1.0) throw host::Stop{3, "no more keys"};
-      target = std::min(target, outOfKeysSinceSeconds + 1.0);
+      return host::WaitPlan{.untilSeconds = std::min(untilSeconds, outOfKeysSinceSeconds + 1.0),
+                            .limitSeconds = outOfKeysSinceSeconds + 1.0};
     }
-    if (std::isinf(target)) throw host::Stop{3, "nothing more to come"};
-    nowSeconds = std::max(nowSeconds + 1e-6, target);
+    if (std::isinf(untilSeconds)) throw host::Stop{3, "nothing more to come"};
+    return host::WaitPlan{.untilSeconds = untilSeconds};
   }
-
-  void takeInput(host::Input& into) override {
-    into = {};
-    while (!keys.empty() && keys.front().atSeconds <= nowSeconds) {
-      into.keys.push_back(keys.front().event);
+  double nextScheduledKeySeconds(double now) override {
+    for (const TimedKey& key : keys) {
+      if (key.atSeconds > now) return key.atSeconds;
+    }
+    return std::numeric_limits<double>::infinity();
+  }
+  void takeScheduledKeys(double now, std::vector<host::KeyEvent>& into) override {
+    while (!keys.empty() && keys.front().atSeconds <= now) {
+      into.push_back(keys.front().event);
       keys.pop_front();
     }
   }
 
   void present(const host::Frame&) override { ++presents; }
   void queueAudio(std::span<const uint8_t> bytes, int, int) override { queued += bytes.size(); }
-  uint64_t audioBytesPlayed() override { return queued; }
 
   // Types `biosWord` (down and up) at `atSeconds`; events must be added in time order.
   void typeAt(double atSeconds, uint16_t biosWord) {
@@ -57,7 +62,6 @@ class ScriptedHost : public host::Host {
     keys.push_back({atSeconds, {false, id, biosWord}});
   }
 
-  double nowSeconds = 0;
   double outOfKeysSinceSeconds = -1;
   std::deque<TimedKey> keys;
   int waits = 0;

@@ -1,0 +1,59 @@
+// The machine's own time: it moves only when the program waits or polls, the same on every host.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "host/host.h"
+
+namespace machine {
+
+// Keeps the machine's time and its every rule: a wait moves at least a poll step, key events
+// the host takes in are stamped on the key grid after the wait that saw them, and on a host
+// that follows real time the machine's time follows it, never running ahead.
+class VirtualClock {
+ public:
+  // A clock at 0 that waits through `host` and asks it (or the session around it) for keys.
+  explicit VirtualClock(host::Host& host) : host_(host) {}
+
+  // The machine's time in seconds since it started.
+  double now() const { return nowSeconds_; }
+
+  // Lets time pass until `untilSeconds` (at least a poll step on) or the moment of the next key
+  // event, as the session's plan for the wait says.
+  void wait(double untilSeconds, host::Wait why);
+
+  // Moves the key events whose moment has come into `into` (which is cleared first).
+  void takeDue(host::Input& into);
+
+ private:
+  // A key event the host took in, at the moment the clock gave it.
+  struct StampedKey {
+    double atSeconds = 0;
+    host::KeyEvent event;
+  };
+
+  // Moves the time towards `targetSeconds`, at least a poll step, never past `limitSeconds`
+  // when that lies ahead; on a host that follows real time, sleeps until real time gets there.
+  void advance(double targetSeconds, double limitSeconds, host::Wait why);
+  // The host's real time as the machine's: what the machine's time may not run ahead of.
+  double pacedSeconds();
+  // Takes the host's input, stamping each key event on the grid after the wait began.
+  void takeHostInput();
+  // The moment of the first stamped key still to come, or infinity.
+  double nextStampedKeySeconds() const;
+
+  // A machine far behind real time (a page in the background, a suspended computer) goes on
+  // where it was rather than racing through the time it missed.
+  static constexpr double longestLagSeconds = 0.25;
+
+  host::Host& host_;
+  double nowSeconds_ = 0;
+  double realOffsetSeconds_ = 0;  // real time at the machine's time 0
+  double waitBeganSeconds_ = 0;   // the machine's time when the current wait began
+  double lastKeySeconds_ = 0;     // the moment of the last stamped key event
+  std::deque<StampedKey> stamped_;
+  bool releaseAllKeys_ = false;  // the host lost the keyboard since the last hand-over
+};
+
+}  // namespace machine
