@@ -69,5 +69,8 @@ screenshots: deps game
 golden: deps build
 	./scripts/golden.sh $(BUILD)
 
+# Every folder the commands above and their scripts build in: the native build (with the web
+# tests' page in it), the sanitized one, the package's, the web page's, bench/fuzz's, and the
+# web tests' node modules that their setup installs.
 clean:
-	rm -rf $(BUILD) build-sanitize build-package
+	rm -rf $(BUILD) build-sanitize build-package build-web build-fuzz tests/web/node_modules
