@@ -112,6 +112,7 @@ void HeadlessHost::wait(double untilSeconds, Wait why) {
     throw Stop{3, "the recorded session ended here"};
   }
   if (why == Wait::input || why == Wait::timed) {
+    if (transcript_) transcript_->flush();  // a reader of the file sees the texts so far
     runScript(untilSeconds);
   } else {
     takeShotsMadeDue();
