@@ -3,6 +3,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
+compact=$build/tests/compact-transcript
+if [ ! -x "$compact" ]; then
+  echo "golden.sh: $compact is missing; build with -DKOPFLOS_TESTS=ON (make build)" >&2
+  exit 1
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for script in tests/golden/*.script; do
@@ -25,9 +30,12 @@ for script in tests/golden/*.script; do
     --shots "$run/shots" --transcript "$run/transcript.txt" --audio "$run/audio" \
     --ports "$run/ports.txt" "$@" 2>"$run/stderr.txt" || status=$?
   echo "$status" >"$name.status"
-  cp "$run/transcript.txt" "$name.transcript"
-  # Every capture by its name in the run, sorted bytewise, as the test lists them.
-  (cd "$run" && find ports.txt shots audio -type f 2>/dev/null | LC_ALL=C sort |
+  # The transcript in its compact form, by the code the test compacts its run's with.
+  "$compact" <"$run/transcript.txt" >"$name.transcript"
+  cp "$run/ports.txt" "$name.ports"
+  # Every picture and sound by its name in the run, sorted bytewise, as the test lists them.
+  (cd "$run" && find shots audio -type f 2>/dev/null | LC_ALL=C sort |
     xargs -r sha256sum --) >"$name.sha256"
-  echo "${name##*/}: status $status, $(wc -l <"$name.sha256") files hashed"
+  echo "${name##*/}: status $status, $(wc -l <"$name.transcript") transcript lines," \
+    "$(wc -l <"$name.ports") port trace lines, $(wc -l <"$name.sha256") files hashed"
 done

@@ -117,7 +117,10 @@ WaitPlan HeadlessHost::planWait(double nowSeconds, double untilSeconds, Wait why
     }
   }
   planningAgain_ = false;
-  if (why == Wait::input || why == Wait::timed) return runScript(untilSeconds);
+  if (why == Wait::input || why == Wait::timed) {
+    if (transcript_) transcript_->flush();  // a reader of the file sees the texts so far
+    return runScript(untilSeconds);
+  }
   takeShotsMadeDue();
   const double heldBack = waitWordPending_ && nowSeconds_ < nextWordDueSeconds_
                               ? nextWordDueSeconds_

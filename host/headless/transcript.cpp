@@ -1,4 +1,4 @@
-// Writes the transcript of a headless run line by line.
+// Writes the transcript of a headless run, a buffer of lines at a time.
 #include "host/headless/transcript.h"
 
 #include <cerrno>
@@ -8,29 +8,55 @@
 #include "host/host.h"
 
 namespace host {
+namespace {
+
+// Past this the held lines are written out, so a long run between input waits stays small.
+constexpr size_t heldBytesMax = 64 * 1024;
+
+}  // namespace
 
 Transcript::Transcript(const std::string& path)
     : path_(path), file_(std::fopen(path.c_str(), "wb")) {
   if (!file_) fail();
+  held_.reserve(heldBytesMax);
+}
+
+Transcript::~Transcript() {
+  // A failure here has no one left to hear it; close() is where one is said.
+  if (file_ && !held_.empty()) std::fwrite(held_.data(), 1, held_.size(), file_.get());
 }
 
 void Transcript::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
   if (!file_) return;
-  const std::string line = std::to_string(row) + ',' + std::to_string(column) + ',' +
-                           std::to_string(colour) + ": " + codepage::cp437ToUtf8(cp437Text) + '\n';
-  // Flushed at once, so a reader following the file sees each text as it is printed.
-  if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
+  held_ += std::to_string(row);
+  held_ += ',';
+  held_ += std::to_string(column);
+  held_ += ',';
+  held_ += std::to_string(colour);
+  held_ += ": ";
+  held_ += codepage::cp437ToUtf8(cp437Text);
+  held_ += '\n';
+  if (held_.size() >= heldBytesMax) flush();
+}
+
+void Transcript::flush() {
+  if (!file_ || held_.empty()) return;
+  if (std::fwrite(held_.data(), 1, held_.size(), file_.get()) != held_.size() ||
       std::fflush(file_.get()) != 0) {
     fail();
   }
+  held_.clear();
 }
 
 void Transcript::close() {
-  if (file_ && std::fclose(file_.release()) != 0) fail();
+  if (!file_) return;
+  flush();
+  if (std::fclose(file_.release()) != 0) fail();
 }
 
 void Transcript::fail() {
   const int error = errno;
+  held_.clear();
   file_.reset();
   throw Stop{1, "cannot write transcript '" + path_ + "': " + std::strerror(error)};
 }

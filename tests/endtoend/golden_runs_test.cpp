@@ -1,4 +1,5 @@
-// Golden runs: each session in tests/golden gives its stored status, transcript and output hashes.
+// Golden runs: each session in tests/golden gives its stored status, transcript, port trace and
+// output hashes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "golden_sessions.h"
+#include "support/compact_transcript.h"
 #include "support/run_kopflos.h"
 
 namespace {
@@ -55,11 +57,10 @@ std::string firstDifference(const std::string& what, const std::string& expected
          "\n  got:      " + shown(have);
 }
 
-// The run's outputs by their names in the run directory, sorted bytewise: the port trace and
-// every file under shots/ and audio/, so that a missing or extra one changes the list.
+// The run's pictures and sounds by their names in the run directory, sorted bytewise: every
+// file under shots/ and audio/, so that a missing or extra one changes the list.
 std::vector<std::string> outputNames(const fs::path& directory) {
   std::vector<std::string> names;
-  if (fs::is_regular_file(directory / "ports.txt")) names.push_back("ports.txt");
   for (const char* folder : {"shots", "audio"}) {
     if (!fs::is_directory(directory / folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(directory / folder)) {
@@ -132,7 +133,7 @@ class GoldenRun : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenRun, GivesTheStoredOutputs) {
   const std::string session = GetParam();
   const fs::path stored = goldenDirectory / session;
-  for (const char* ending : {".script", ".status", ".transcript", ".sha256"}) {
+  for (const char* ending : {".script", ".status", ".transcript", ".ports", ".sha256"}) {
     ASSERT_TRUE(fs::exists(stored.string() + ending))
         << stored.string() << ending << " is missing; `make golden` writes the expected files";
   }
@@ -148,7 +149,8 @@ TEST_P(GoldenRun, GivesTheStoredOutputs) {
       firstDifference(session + ".status", readFile(stored.string() + ".status"),
                       std::to_string(run.exitStatus) + "\n"),
       firstDifference(session + ".transcript", readFile(stored.string() + ".transcript"),
-                      run.transcript()),
+                      testing_support::compactTranscript(run.transcript())),
+      firstDifference(session + ".ports", readFile(stored.string() + ".ports"), run.ports()),
       firstDifference(session + ".sha256", storedHashes, hashes) +
           unmatchedFiles(storedHashes, hashes),
   };

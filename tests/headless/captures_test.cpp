@@ -314,16 +314,24 @@ TEST_F(CaptureTest, EachSoundBecomesOneNumberedWav) {
 
 // --- transcript
 
-TEST_F(CaptureTest, TranscriptLinesAreUtf8AndWrittenAtOnce) {
+TEST_F(CaptureTest, TranscriptLinesAreUtf8AndWrittenAtEveryInputWait) {
   const fs::path path = dir_ / "transcript.txt";
   HeadlessSettings settings;
+  settings.scriptText = "1 j";
   settings.transcriptPath = path.string();
-  testing_support::Clocked<HeadlessHost> host(settings);
-  host.textPrinted(3, 10, 14, "K\x84se");
-  // Readable while the run goes on.
-  EXPECT_EQ(readFile(path), "3,10,14: K\xC3\xA4se\n");
-  host.textPrinted(0, 0, 255, "");
-  EXPECT_EQ(readFile(path), "3,10,14: K\xC3\xA4se\n0,0,255: \n");
+  {
+    testing_support::Clocked<HeadlessHost> host(settings);
+    host.textPrinted(3, 10, 14, "K\x84se");
+    // Readable while the program waits for a key.
+    host.wait(forever, Wait::input);
+    EXPECT_EQ(readFile(path), "3,10,14: K\xC3\xA4se\n");
+    host.textPrinted(0, 0, 255, "");
+    host.wait(10, Wait::timed);
+    EXPECT_EQ(readFile(path), "3,10,14: K\xC3\xA4se\n0,0,255: \n");
+    // A host that ends without finish() still leaves every line.
+    host.textPrinted(25, 80, 7, "end");
+  }
+  EXPECT_EQ(readFile(path), "3,10,14: K\xC3\xA4se\n0,0,255: \n25,80,7: end\n");
 }
 
 TEST_F(CaptureTest, UnwritableTranscriptStopsTheStart) {
@@ -355,6 +363,9 @@ TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
          host.portAccess(false, 0x3DA, 8);
        },
        "cannot write port trace '/dev/full': No space left on device"},
+      {"transcript", [](HeadlessSettings& s) { s.transcriptPath = "/dev/full"; },
+       [](HeadlessHost& host) { host.textPrinted(1, 1, 7, "Hallo"); },
+       "cannot write transcript '/dev/full': No space left on device"},
       {"sound still playing",
        [this](HeadlessSettings& s) { s.audioDir = (dir_ / "audio").string(); },
        [](testing_support::Clocked<HeadlessHost>& host) {
