@@ -20,7 +20,7 @@ kopflos_library(kopflos_font FILES ${KOPFLOS_NATIVE_BUILD}/generated/vga_font.cp
 kopflos_library(kopflos_host DIRS host)
 kopflos_library(kopflos_machine DIRS machine LINKS kopflos_host kopflos_font)
 kopflos_library(kopflos_platform DIRS platform LINKS kopflos_machine kopflos_codepage)
-kopflos_library(kopflos_program DIRS game combat screens sound LINKS kopflos_platform)
+include(${CMAKE_SOURCE_DIR}/cmake/program.cmake)
 # The headless host writes its PNGs through libpng, which Emscripten lacks; the web host has
 # a writer of its own.
 kopflos_library(kopflos_host_headless DIRS host/headless EXCLUDE host/headless/shots.cpp

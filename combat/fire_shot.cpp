@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "combat/taunts.h"
-#include "game/game_state.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "sound/playback.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "combat/taunts.h"
-#include "game/game_state.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "game/main_program.h"
 
 #include "combat/results.h"
-#include "game/game_state.h"
 #include "game/play_loop.h"
 #include "game/play_screen.h"
 #include "platform/screen.h"
@@ -12,6 +11,7 @@
 #include "screens/palette.h"
 #include "screens/pcx.h"
 #include "sound/playback.h"
+#include "state/game_state.h"
 
 void runProgram() {
   startUp();

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "combat/fire_shot.h"
-#include "game/game_state.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // every game.
 #include "game/play_screen.h"
 
-#include "game/game_state.h"
 #include "platform/screen.h"
+#include "state/game_state.h"
 
 namespace {
 

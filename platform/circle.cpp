@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/screen_access.h"
 
@@ -72,6 +73,7 @@ int64_t lastVisibleOffset(int64_t centre, int64_t limit, int64_t extent) {
 
 void drawCircle(double x, double y, double radius, int colour, std::optional<double> aspect,
                 std::optional<double> startRadians) {
+  noteProgramBusy();
   machine::Vga& vga = screen_access::drawableVga();
   const uint8_t checked = screen_access::checkedColour(vga, colour);
   const double defaultAspect =

@@ -4,11 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "machine/machine.h"
@@ -20,25 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int highestFileNumber = 255;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-struct OpenFile {
-  std::unique_ptr<std::FILE, FileCloser> handle;
-  int32_t position = 0;
-};
-
 std::array<OpenFile, highestFileNumber + 1>& openFiles() {
-  static std::array<OpenFile, highestFileNumber + 1> files;
-  return files;
+  return platformState().files;
 }
 
 OpenFile& fileNumbered(int number) {
-  // Reading a file between keyboard reads makes their number matter, like any other operation.
-  platformState().keyReadsOnly = false;
   if (number < 1 || number > highestFileNumber ||
       !openFiles()[static_cast<size_t>(number)].handle) {
     runtimeError("Bad file name or number");
@@ -65,7 +49,7 @@ fs::path findIgnoringCase(const fs::path& directory, const std::string& name) {
 }  // namespace
 
 int freeFileNumber() {
-  platformState().keyReadsOnly = false;
+  noteProgramBusy();
   for (int number = 1; number <= highestFileNumber; ++number) {
     if (!openFiles()[static_cast<size_t>(number)].handle) return number;
   }
@@ -73,6 +57,7 @@ int freeFileNumber() {
 }
 
 void openFile(std::string_view name, int number) {
+  noteProgramBusy();
   if (number < 1 || number > highestFileNumber) runtimeError("Bad file name or number");
   if (openFiles()[static_cast<size_t>(number)].handle) runtimeError("File already open");
   const fs::path relative{std::string(name)};
@@ -109,14 +94,17 @@ void openFile(std::string_view name, int number) {
 }
 
 void closeFile(int number) {
+  noteProgramBusy();
   fileNumbered(number).handle.reset();
 }
 
+// Does not mark the program busy: it runs only as the program ends.
 void closeAllFiles() {
   for (OpenFile& file : openFiles()) file.handle.reset();
 }
 
 int32_t fileLength(int number) {
+  noteProgramBusy();
   std::FILE* file = fileNumbered(number).handle.get();
   if (std::fseek(file, 0, SEEK_END) != 0) runtimeError("Device I/O error");
   const long length = std::ftell(file);
@@ -125,16 +113,19 @@ int32_t fileLength(int number) {
 }
 
 int32_t filePosition(int number) {
+  noteProgramBusy();
   return fileNumbered(number).position;
 }
 
 void seekFile(int number, int32_t offset) {
+  noteProgramBusy();
   OpenFile& file = fileNumbered(number);
   if (offset < 0) runtimeError("Bad record number");
   file.position = offset;
 }
 
 std::string readBytes(int number, int32_t count) {
+  noteProgramBusy();
   OpenFile& file = fileNumbered(number);
   if (count < 0) illegalFunctionCall();
   std::string bytes(static_cast<size_t>(count), '\0');
@@ -149,6 +140,7 @@ std::string readBytes(int number, int32_t count) {
 }
 
 std::string readBytesAt(int number, int32_t offset, int32_t count) {
+  noteProgramBusy();
   seekFile(number, offset);
   return readBytes(number, count);
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/screen_access.h"
 
@@ -31,6 +32,7 @@ void pushUnfilledRuns(const machine::Vga& vga, int left, int right, int y, uint8
 }  // namespace
 
 void floodFill(double x, double y, int colour) {
+  noteProgramBusy();
   machine::Vga& vga = screen_access::drawableVga();
   const uint8_t checked = screen_access::checkedColour(vga, colour);
   const int64_t startX = screen_access::pixelCoordinate(x);

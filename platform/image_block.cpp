@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/screen_access.h"
 
@@ -83,6 +84,7 @@ uint8_t combined(PutAction action, uint8_t screen, uint8_t block, uint8_t mask) 
 }  // namespace
 
 ImageBlock makeImageBlock(int width, int height) {
+  noteProgramBusy();
   const BlockLayout layout = layoutOf(screen_access::drawableVga());
   if (width < 1 || height < 1 || int64_t{width} * layout.bitsPerPixel > headerFieldLimit ||
       height > headerFieldLimit) {
@@ -92,6 +94,7 @@ ImageBlock makeImageBlock(int width, int height) {
 }
 
 void grabImage(double x1, double y1, double x2, double y2, ImageBlock& block) {
+  noteProgramBusy();
   machine::Vga& vga = screen_access::drawableVga();
   const BlockLayout layout = layoutOf(vga);
   const int64_t left =
@@ -129,6 +132,7 @@ void grabImage(double x1, double y1, double x2, double y2, ImageBlock& block) {
 }
 
 void putImage(double x, double y, const ImageBlock& block, PutAction action) {
+  noteProgramBusy();
   machine::Vga& vga = screen_access::drawableVga();
   const BlockLayout layout = layoutOf(vga);
   if (block.bytes.size() < headerBytes) illegalFunctionCall();

@@ -23,7 +23,8 @@ std::string keyText(uint16_t biosWord) {
 
 std::string readKeyNow() {
   PlatformState& state = platformState();
-  // Looked at before theMachine() clears it: nothing but empty reads since the last one.
+  // The one operation that does not mark the program busy: it is the spin itself, and whether
+  // anything else ran since the last empty read decides how long an empty one may wait.
   const bool keyReadsOnly = state.keyReadsOnly;
   machine::Machine& machine = theMachine();
   machine.service();
@@ -38,6 +39,7 @@ std::string readKeyNow() {
 }
 
 void sleepSeconds(int seconds) {
+  noteProgramBusy();
   if (seconds < 0) illegalFunctionCall();
   machine::Machine& machine = theMachine();
   machine.service();
@@ -54,6 +56,7 @@ void sleepSeconds(int seconds) {
 }
 
 float timerSeconds() {
+  noteProgramBusy();
   machine::Machine& machine = theMachine();
   machine.service();
   const int64_t ticks = machine.ticks();
@@ -62,6 +65,7 @@ float timerSeconds() {
 }
 
 void pace(double seconds) {
+  noteProgramBusy();
   machine::Machine& machine = theMachine();
   double& lastPaceSeconds = platformState().lastPaceSeconds;
   const double nowSeconds = machine.now();

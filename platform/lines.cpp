@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/screen_access.h"
 
@@ -62,6 +63,7 @@ void drawClippedLine(machine::Vga& vga, int64_t x1, int64_t y1, int64_t x2, int6
 }  // namespace
 
 void drawLine(double x1, double y1, double x2, double y2, int colour) {
+  noteProgramBusy();
   machine::Vga& vga = screen_access::drawableVga();
   const uint8_t checked = screen_access::checkedColour(vga, colour);
   drawClippedLine(vga, pixelCoordinate(x1), pixelCoordinate(y1), pixelCoordinate(x2),
@@ -69,6 +71,7 @@ void drawLine(double x1, double y1, double x2, double y2, int colour) {
 }
 
 void drawBox(double x1, double y1, double x2, double y2, int colour) {
+  noteProgramBusy();
   machine::Vga& vga = screen_access::drawableVga();
   const uint8_t checked = screen_access::checkedColour(vga, colour);
   const int64_t left = std::min(pixelCoordinate(x1), pixelCoordinate(x2));
@@ -82,6 +85,7 @@ void drawBox(double x1, double y1, double x2, double y2, int colour) {
 }
 
 void fillBox(double x1, double y1, double x2, double y2, int colour) {
+  noteProgramBusy();
   machine::Vga& vga = screen_access::drawableVga();
   const uint8_t checked = screen_access::checkedColour(vga, colour);
   const int64_t left = std::max<int64_t>(std::min(pixelCoordinate(x1), pixelCoordinate(x2)), 0);

@@ -1,8 +1,7 @@
-// The environment, I/O ports, real-mode memory and DMA buffers, and the end of the program.
+// The environment, I/O ports, real-mode memory and DMA buffers.
 #include <algorithm>
 
 #include "machine/machine.h"
-#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/program_end.h"
@@ -17,10 +16,12 @@ void checkRange(int value, int highest) {
 }  // namespace
 
 std::string getEnvVar(std::string_view name) {
+  noteProgramBusy();
   return theMachine().environment(name).value_or(std::string());
 }
 
 int inPort(int port) {
+  noteProgramBusy();
   checkRange(port, 0xFFFF);
   machine::Machine& machine = theMachine();
   machine.service();
@@ -30,18 +31,21 @@ int inPort(int port) {
 }
 
 void outPort(int port, int value) {
+  noteProgramBusy();
   checkRange(port, 0xFFFF);
   checkRange(value, 0xFF);
   theMachine().bus().write(static_cast<uint16_t>(port), static_cast<uint8_t>(value));
 }
 
 int peekByte(int segment, int offset) {
+  noteProgramBusy();
   checkRange(segment, 0xFFFF);
   checkRange(offset, 0xFFFF);
   return theMachine().memory().read(static_cast<uint16_t>(segment), static_cast<uint16_t>(offset));
 }
 
 void pokeByte(int segment, int offset, int value) {
+  noteProgramBusy();
   checkRange(segment, 0xFFFF);
   checkRange(offset, 0xFFFF);
   checkRange(value, 0xFF);
@@ -49,12 +53,8 @@ void pokeByte(int segment, int offset, int value) {
                               static_cast<uint8_t>(value));
 }
 
-void endProgram() {
-  closeAllFiles();
-  throw ProgramEnd{0, {}};
-}
-
 DosBuffer::DosBuffer(int32_t lengthBytes) {
+  noteProgramBusy();
   if (lengthBytes <= 0 || lengthBytes > 0x10000) illegalFunctionCall();
   const auto block = theMachine().memory().allocate(static_cast<uint32_t>(lengthBytes));
   if (!block) runtimeError("Out of memory");
@@ -65,6 +65,7 @@ DosBuffer::DosBuffer(int32_t lengthBytes) {
 }
 
 DosBuffer::~DosBuffer() {
+  // Not counted as the program's doing: a buffer is released after its fill, which already was.
   // The machine may already be gone when the program is unwinding.
   if (machine::Machine* machine = platformState().machine) {
     machine->memory().release(
@@ -73,6 +74,7 @@ DosBuffer::~DosBuffer() {
 }
 
 void DosBuffer::fill(std::string_view bytes) {
+  noteProgramBusy();
   machine::Memory& memory = theMachine().memory();
   const size_t count = std::min(bytes.size(), static_cast<size_t>(lengthBytes_));
   for (size_t i = 0; i < count; ++i) {

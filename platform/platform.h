@@ -9,5 +9,9 @@ class Machine;
 void attachMachine(machine::Machine& machine);
 // Detaches the machine and closes every open file.
 void detachMachine();
-// The machine the operations use; the call marks that the program did something (see readKeyNow).
+// The machine the operations use.
 machine::Machine& theMachine();
+// Marks that the program did more than read the keyboard, so that its next empty key read does
+// not count towards the minute after which a wait lasts until the next event (see readKeyNow).
+// Every operation but the keyboard read calls it.
+void noteProgramBusy();

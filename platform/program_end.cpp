@@ -3,22 +3,21 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/platform.h"
+#include "platform/text_window.h"
+
+void showEndMessage(std::string_view message) {
+  std::fprintf(stderr, "kopflos: %.*s\n", static_cast<int>(message.size()), message.data());
+  // Printed as the program prints any text, so it counts as the program's doing.
+  noteProgramBusy();
+  drawTextAtCursor(message, true);
+}
 
 void runtimeError(std::string_view message) {
-  std::fprintf(stderr, "kopflos: %.*s\n", static_cast<int>(message.size()), message.data());
-  printText(message, true);
+  showEndMessage(message);
   throw ProgramEnd{1, std::string(message)};
 }
 
 void illegalFunctionCall() {
   runtimeError("Illegal function call");
-}
-
-void endProgramWithMessage(std::string_view message) {
-  std::fprintf(stderr, "kopflos: %.*s\n", static_cast<int>(message.size()), message.data());
-  printText(message, true);
-  closeAllFiles();
-  throw ProgramEnd{0, std::string(message)};
 }

@@ -16,6 +16,6 @@ struct ProgramEnd {
 // Ends the program with "Illegal function call".
 [[noreturn]] void illegalFunctionCall();
 
-// Prints `message` with a line end at the text cursor (and on standard error), then ends the
-// program with exit status 0, as the sound driver does when the card cannot be used.
-[[noreturn]] void endProgramWithMessage(std::string_view message);
+// Shows a message the program ends with: on standard error, then at the text cursor with a line
+// end. Every end with a message prints it through here.
+void showEndMessage(std::string_view message);

@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 
 void setScreenMode(int mode) {
+  noteProgramBusy();
   machine::VideoMode wanted = machine::VideoMode::text;
   switch (mode) {
     case 12:
@@ -25,6 +26,7 @@ void setScreenMode(int mode) {
 }
 
 void clearScreen() {
+  noteProgramBusy();
   theMachine().vga().fill(0);
   TextState& text = platformState().text;
   text.row = 1;

@@ -29,6 +29,9 @@ int peekByte(int segment, int offset);
 void pokeByte(int segment, int offset, int value);
 // Ends the program: every file closed, exit status 0.
 [[noreturn]] void endProgram();
+// Prints `message` with a line end at the text cursor (and on standard error), then ends the
+// program with exit status 0, as the sound driver does when the card cannot be used.
+[[noreturn]] void endProgramWithMessage(std::string_view message);
 
 // A buffer in conventional memory that the DMA controller can read, released when destroyed.
 class DosBuffer {

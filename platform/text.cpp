@@ -1,88 +1,15 @@
-// Text on the screen: the cursor, the colour, the glyphs in their cells and the text window's
-// scroll.
+// Text on the screen: the cursor, the colour and printing at the cursor.
 #include "platform/text.h"
-
-#include <cstdint>
-#include <cstring>
 
 #include "codepage/cp437.h"
 #include "machine/machine.h"
-#include "machine/vga_font.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/program_end.h"
-
-namespace {
-
-constexpr int cellWidthPx = 8;
-
-// The text grid of a screen mode; the window the text scrolls in leaves out the last row.
-struct TextGrid {
-  int rows = 25;
-  int columns = 80;
-  int cellHeightPx = 0;  // 0: nothing is drawn (text mode)
-  int highestColour = 15;
-
-  int windowLastRow() const { return rows - 1; }
-};
-
-TextGrid gridOf(machine::VideoMode mode) {
-  switch (mode) {
-    case machine::VideoMode::vga640x480:
-      return TextGrid{30, 80, 16, 15};
-    case machine::VideoMode::vga320x200:
-      return TextGrid{25, 40, 8, 255};
-    case machine::VideoMode::text:
-      break;
-  }
-  return TextGrid{};
-}
-
-// One glyph row: the font's byte for `code` at pixel row `line` of the cell.
-uint8_t glyphRow(const TextGrid& grid, uint8_t code, int line) {
-  return grid.cellHeightPx == 16 ? machine::vgaFont8x16[code][line]
-                                 : machine::vgaFont8x8[code][line];
-}
-
-// Draws a character opaquely: the glyph in the colour, the rest of the cell colour 0.
-void drawCharacter(machine::Vga& vga, const TextGrid& grid, const TextState& text, uint8_t code) {
-  const int left = (text.column - 1) * cellWidthPx;
-  const int top = (text.row - 1) * grid.cellHeightPx;
-  const auto colour = static_cast<uint8_t>(text.colour);
-  for (int line = 0; line < grid.cellHeightPx; ++line) {
-    const uint8_t bits = glyphRow(grid, code, line);
-    for (int px = 0; px < cellWidthPx; ++px) {
-      vga.setPixel(left + px, top + line, (bits >> (7 - px) & 1) ? colour : 0);
-    }
-  }
-}
-
-// Moves the window's rows 2..last up one row and blanks the last one.
-void scrollWindow(machine::Vga& vga, const TextGrid& grid) {
-  if (grid.cellHeightPx == 0) return;
-  const int windowBottomPx = grid.windowLastRow() * grid.cellHeightPx;
-  for (int y = 0; y < windowBottomPx; ++y) {
-    const int from = y + grid.cellHeightPx;
-    for (int x = 0; x < vga.width(); ++x) {
-      vga.setPixel(x, y, from < windowBottomPx ? vga.pixel(x, from) : 0);
-    }
-  }
-}
-
-// Column 1 of the next row; on the window's last row or below, the window scrolls instead.
-void newLine(machine::Vga& vga, const TextGrid& grid, TextState& text) {
-  text.column = 1;
-  if (text.row >= grid.windowLastRow()) {
-    scrollWindow(vga, grid);
-    text.row = grid.windowLastRow();
-  } else {
-    ++text.row;
-  }
-}
-
-}  // namespace
+#include "platform/text_window.h"
 
 void setTextCursor(int row, int column) {
+  noteProgramBusy();
   const TextGrid grid = gridOf(theMachine().vga().mode());
   if (row < 1 || row > grid.rows || column < 1 || column > grid.columns) illegalFunctionCall();
   platformState().text.row = row;
@@ -90,23 +17,15 @@ void setTextCursor(int row, int column) {
 }
 
 void setTextColour(int colour) {
+  noteProgramBusy();
   const TextGrid grid = gridOf(theMachine().vga().mode());
   if (colour < 0 || colour > grid.highestColour) illegalFunctionCall();
   platformState().text.colour = colour;
 }
 
-// Never raises an error: the runtime error message itself is printed through here.
 void printText(std::string_view cp437Text, bool lineEnd) {
-  machine::Machine& machine = theMachine();
-  machine::Vga& vga = machine.vga();
-  const TextGrid grid = gridOf(vga.mode());
-  TextState& text = platformState().text;
-  if (!cp437Text.empty()) machine.noteText(text.row, text.column, text.colour, cp437Text);
-  for (const char character : cp437Text) {
-    if (grid.cellHeightPx > 0) drawCharacter(vga, grid, text, static_cast<uint8_t>(character));
-    if (++text.column > grid.columns) newLine(vga, grid, text);
-  }
-  if (lineEnd) newLine(vga, grid, text);
+  noteProgramBusy();
+  drawTextAtCursor(cp437Text, lineEnd);
 }
 
 int textRow() {

@@ -1,7 +1,6 @@
 // The DSP's reset handshake and command writes, polled through the card's ports.
 #include "sound/dsp.h"
 
-#include "platform/program_end.h"
 #include "platform/services.h"
 #include "sound/blaster_settings.h"
 

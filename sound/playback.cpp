@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/program_end.h"
+#include "platform/services.h"
 #include "sound/blaster_settings.h"
 #include "sound/dsp.h"
 #include "sound/wave_header.h"

@@ -1,12 +1,16 @@
-// The keyboard read, the timed wait, the clock and the random generator.
+// The keyboard read, the timed wait, the clock and the random generator, and which operations
+// count as the program doing more than read the keyboard.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "host/pc_keys.h"
 #include "machine/machine.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "support/scripted_host.h"
@@ -45,24 +49,74 @@ TEST(KeySpin, AMinuteOfNothingButEmptyReadsWaitsForTheNextKeyAndAnythingElseKeep
   constexpr double keyAtSeconds = 600;
   // 600 s of the 20 ms polls a key wait makes once the program has waited a while.
   constexpr int pollsOf600Seconds = 30000;
+  // Every operation of the program counts, whether it touches the machine or not; only the
+  // queries of the platform's own state (the cursor, the number format) and the closing of
+  // everything as the program ends do not.
   const struct {
     const char* between;
     std::function<void()> action;
     bool sleeps;
   } cases[] = {
       {"nothing", [] {}, true},
+      {"a number formatted", [] { formatNumber(1); }, true},
+      {"a cursor query", [] { (void)(textRow() + textColumn() + textColour()); }, true},
+      {"a text converted", [] { (void)"ä"_cp437; }, true},
+      {"every file closed", [] { closeAllFiles(); }, true},
       {"a random draw", [] { randomUnit(); }, false},
+      {"a reseed", [] { reseedRandom(1.0); }, false},
       {"a clock read", [] { timerSeconds(); }, false},
+      {"a pace", [] { pace(0); }, false},
       {"a port read", [] { inPort(0x3DA); }, false},
+      {"a port write", [] { outPort(0x80, 0); }, false},
       {"a memory read", [] { peekByte(0x40, 0x6C); }, false},
+      {"a memory write", [] { pokeByte(0x9000, 0, 0); }, false},
+      {"an environment read", [] { getEnvVar("PATH"); }, false},
+      {"a DOS buffer filled", [] { DosBuffer(16).fill("ab"); }, false},
       {"a text cursor move", [] { setTextCursor(1, 1); }, false},
+      {"a text colour", [] { setTextColour(15); }, false},
+      {"an empty print", [] { printText("", false); }, false},
+      {"the mode already set", [] { setScreenMode(13); }, false},
+      {"a line", [] { drawLine(0, 0, 1, 1, 2); }, false},
+      {"a box", [] { drawBox(0, 0, 1, 1, 2); }, false},
+      {"a filled box", [] { fillBox(0, 0, 1, 1, 2); }, false},
+      {"a circle", [] { drawCircle(5, 5, 1, 2); }, false},
+      {"a flood fill", [] { floodFill(300, 150, 2); }, false},
+      {"an image block made", [] { makeImageBlock(1, 1); }, false},
+      {"a grab and a put",
+       [] {
+         ImageBlock block = makeImageBlock(1, 1);
+         grabImage(0, 0, 0, 0, block);
+         putImage(0, 0, block, PutAction::copy);
+       },
+       false},
+      {"a free file number", [] { freeFileNumber(); }, false},
+      {"a file opened and closed",
+       [] {
+         openFile("other.bin", 2);
+         closeFile(2);
+       },
+       false},
+      {"a file length", [] { fileLength(1); }, false},
+      {"a file position", [] { filePosition(1); }, false},
+      {"a seek", [] { seekFile(1, 0); }, false},
+      {"a read", [] { readBytes(1, 1); }, false},
+      {"a read at an offset", [] { readBytesAt(1, 0, 1); }, false},
   };
+  // An empty read-only drive: the files opened are empty ones that leave nothing behind.
+  const std::filesystem::path drive =
+      std::filesystem::temp_directory_path() /
+      ("kopflos-spin-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(drive);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.between);
     testing_support::ScriptedHost host;
-    machine::Machine machine{host, machine::MachineConfig{}};
+    machine::MachineConfig config;
+    config.currentDirectory = drive;
+    config.driveReadOnly = true;
+    machine::Machine machine{host, config};
     attachMachine(machine);
     machine.vga().setMode(machine::VideoMode::vga320x200);
+    openFile("spin.bin", 1);
     host.typeAt(keyAtSeconds, 0x0231);
     std::string key;
     while ((key = readKeyNow()).empty()) c.action();
@@ -76,6 +130,7 @@ TEST(KeySpin, AMinuteOfNothingButEmptyReadsWaitsForTheNextKeyAndAnythingElseKeep
     }
     detachMachine();
   }
+  std::filesystem::remove_all(drive);
 }
 
 TEST_F(Services, SleepZeroEndsOnAKeyPressAndLeavesTheKey) {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
 #include "host/host.h"
 #include "host/pc_keys.h"
 #include "machine/machine.h"
@@ -19,6 +18,7 @@
 #include "platform/platform_state.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "state/game_state.h"
 #include "support/jumping_host.h"
 #include "support/run_kopflos.h"
 

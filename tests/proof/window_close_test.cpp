@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "game/game_state.h"
 #include "game/main_program.h"
 #include "host/forwarding_host.h"
 #include "host/headless/headless_host.h"
@@ -15,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/program_end.h"
 #include "proof/proof_support.h"
+#include "state/game_state.h"
 
 namespace {
 

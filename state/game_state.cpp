@@ -1,4 +1,4 @@
 // The program-wide game state.
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 GameState gameState;
