@@ -40,8 +40,6 @@ constexpr uint8_t defaultVolume = 0x99;
 
 constexpr uint8_t silence = 128;
 constexpr int fullLevel = 7;
-// Sleeps while the host's count lags the sound stay at least this long, so a wait never spins.
-constexpr double shortestWaitSeconds = 0.001;
 
 // Data bytes that follow each command, so that a command's arguments are never taken as commands.
 int argumentsOf(uint8_t command) {
@@ -219,9 +217,7 @@ void SoundBlaster::fetch() {
   Segment segment;
   segment.lengthBytes = lengthBytes;
   segment.bytesPerSecond = static_cast<double>(rateHz) * channelCount;
-  segment.firstQueuedByte =
-      queue(heard(std::move(bytes), rateHz, channelCount), rateHz, channelCount);
-  segment.queueEnd = bytesQueued_;
+  queue(heard(std::move(bytes), rateHz, channelCount), rateHz, channelCount);
   segment.startSeconds = clock_.now();
   segment.endSeconds = segment.startSeconds + lengthBytes / segment.bytesPerSecond;
   segment_ = segment;
@@ -248,9 +244,8 @@ std::vector<uint8_t> SoundBlaster::heard(std::vector<uint8_t> bytes, int rateHz,
   return bytes;
 }
 
-uint64_t SoundBlaster::queue(std::vector<uint8_t> bytes, int rateHz, int channelCount) {
+void SoundBlaster::queue(std::vector<uint8_t> bytes, int rateHz, int channelCount) {
   if (heldLeftByte_ && (channelCount != 2 || rateHz != heldRateHz_)) flushHeldByte();
-  const uint64_t firstByte = bytesQueued_ + (heldLeftByte_ ? 1 : 0);
   if (heldLeftByte_) {
     bytes.insert(bytes.begin(), *heldLeftByte_);
     heldLeftByte_.reset();
@@ -262,39 +257,30 @@ uint64_t SoundBlaster::queue(std::vector<uint8_t> bytes, int rateHz, int channel
     heldRateHz_ = rateHz;
     bytes.pop_back();
   }
-  if (!bytes.empty()) {
-    played_.queue(bytes.size(), rateHz, channelCount, clock_.now());
-    host_.queueAudio(bytes, rateHz, channelCount);
-  }
-  bytesQueued_ += bytes.size();
-  return firstByte;
+  if (!bytes.empty()) host_.queueAudio(bytes, rateHz, channelCount);
 }
 
 void SoundBlaster::flushHeldByte() {
   if (!heldLeftByte_) return;
   const uint8_t byte = *heldLeftByte_;
   heldLeftByte_.reset();
-  played_.queue(1, heldRateHz_, 2, clock_.now());
   host_.queueAudio(std::span<const uint8_t>(&byte, 1), heldRateHz_, 2);
-  ++bytesQueued_;
 }
 
 void SoundBlaster::catchUp() {
   if (!blockActive_) return;
   fetch();
   if (!segmentQueued_) return;
-  const uint64_t played = played_.bytesPlayed(clock_.now());
   const double nowSeconds = clock_.now();
   Segment& segment = segment_;
   uint32_t progress = segment.lengthBytes;
-  // A byte held back for its stereo partner counts as played with the rest of its block. The
-  // block also cannot be over before its playing time has passed, whatever a host reports.
-  if (played < segment.queueEnd || nowSeconds < segment.endSeconds) {
-    const uint64_t byHost = played > segment.firstQueuedByte ? played - segment.firstQueuedByte : 0;
+  // The card plays at its rate on the machine's clock, as a real one does whatever the speakers
+  // do: the block is over once its playing time has passed, its last byte exactly then.
+  if (nowSeconds < segment.endSeconds) {
     const double byTime =
         std::floor(std::max(0.0, nowSeconds - segment.startSeconds) * segment.bytesPerSecond);
-    progress = static_cast<uint32_t>(std::min<double>(
-        {static_cast<double>(byHost), byTime, static_cast<double>(segment.lengthBytes - 1)}));
+    progress = static_cast<uint32_t>(
+        std::min<double>(byTime, static_cast<double>(segment.lengthBytes - 1)));
   }
   if (progress > segment.transferredBytes) {
     segment.transferredBytes += dma_.transfer(dmaChannel_, progress - segment.transferredBytes);
@@ -312,13 +298,7 @@ void SoundBlaster::catchUp() {
 
 std::optional<double> SoundBlaster::blockEndsAt() const {
   if (!blockActive_ || !segmentQueued_) return std::nullopt;
-  const uint64_t played = played_.bytesPlayed(clock_.now());
-  const double nowSeconds = clock_.now();
-  if (played >= segment_.queueEnd) return segment_.endSeconds;
-  // The host is behind: its bytes still to play, but never a wait so short that it spins.
-  double leftSeconds = static_cast<double>(segment_.queueEnd - played) / segment_.bytesPerSecond;
-  if (nowSeconds >= segment_.endSeconds) leftSeconds = std::max(leftSeconds, shortestWaitSeconds);
-  return std::max(segment_.endSeconds, nowSeconds + leftSeconds);
+  return segment_.endSeconds;
 }
 
 }  // namespace machine

@@ -10,7 +10,6 @@
 #include "host/host.h"
 #include "machine/dma_controller.h"
 #include "machine/io_bus.h"
-#include "machine/paced_audio.h"
 #include "machine/virtual_clock.h"
 
 namespace machine {
@@ -33,7 +32,8 @@ class SoundBlaster : public PortDevice, public DmaDevice {
   uint8_t readPort(uint16_t port) override;
   // The mixer index and data, the DSP reset line and DSP commands.
   void writePort(uint16_t port, uint8_t value) override;
-  // Moves the DMA channel on by the bytes played so far; ends the block when all have.
+  // Moves the DMA channel on by the bytes played so far on the machine's clock; ends the block
+  // when all have.
   void catchUp() override;
 
   // The machine time the playing block is expected to end, none when no block is on its way; a
@@ -56,10 +56,8 @@ class SoundBlaster : public PortDevice, public DmaDevice {
   struct Segment {
     uint32_t lengthBytes = 0;       // bytes looked ahead and queued; 0 while none came
     uint32_t transferredBytes = 0;  // of them, the transfer cycles already carried out
-    uint64_t firstQueuedByte = 0;   // the host's count of queued bytes at its first byte
-    uint64_t queueEnd = 0;          // the host's count once all of it was queued
     double startSeconds = 0;
-    double endSeconds = 0;  // it cannot have played before this host time
+    double endSeconds = 0;  // the machine's time its last byte has played
     double bytesPerSecond = 1;
   };
 
@@ -79,15 +77,13 @@ class SoundBlaster : public PortDevice, public DmaDevice {
   void fetch();
   // The bytes as the listener hears them: silence with the speaker off, scaled by the volume.
   std::vector<uint8_t> heard(std::vector<uint8_t> bytes, int rateHz, int channelCount) const;
-  // Queues bytes to the host, keeping stereo pairs whole across blocks; returns the host's count
-  // of queued bytes at the first of them.
-  uint64_t queue(std::vector<uint8_t> bytes, int rateHz, int channelCount);
+  // Queues bytes to the host, keeping stereo pairs whole across blocks.
+  void queue(std::vector<uint8_t> bytes, int rateHz, int channelCount);
   // Queues a left byte still waiting for its right one on its own.
   void flushHeldByte();
 
   host::Host& host_;
   const VirtualClock& clock_;
-  PacedAudio played_;  // how far the queued bytes have played, on the machine's clock
   DmaController& dma_;
   uint16_t basePort_;
   int dmaChannel_;
@@ -110,7 +106,6 @@ class SoundBlaster : public PortDevice, public DmaDevice {
   bool segmentQueued_ = false;
   Segment segment_;
 
-  uint64_t bytesQueued_ = 0;
   std::optional<uint8_t> heldLeftByte_;  // the last left byte of an odd-sized stereo block
   int heldRateHz_ = 0;
 
