@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tools/make-assets/data_files.h"
 
 namespace {
 
@@ -57,8 +60,7 @@ double runSeconds(const std::string& script, const fs::path& directory) {
 int main() {
   const fs::path directory = fs::temp_directory_path() / "kopflos-bench-replay";
   fs::create_directories(directory);
-  for (const char* file :
-       {"dat1.pcx", "chooser.pcx", "Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
+  for (const std::string_view file : dataFileNames) {
     fs::copy_file(fs::path(KOPFLOS_DATA_DIR) / file, directory / file,
                   fs::copy_options::overwrite_existing);
   }

@@ -4,7 +4,6 @@
 
 set(KOPFLOS_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH
   "Native build directory holding generated/vga_font.cpp and the six data files")
-set(KOPFLOS_DATA_FILES dat1.pcx chooser.pcx Song.wav schuss.wav dat2.wav dat3.wav)
 foreach(file generated/vga_font.cpp ${KOPFLOS_DATA_FILES})
   if(NOT EXISTS ${KOPFLOS_NATIVE_BUILD}/${file})
     message(FATAL_ERROR "${KOPFLOS_NATIVE_BUILD}/${file} is missing: build the game natively first")

@@ -8,13 +8,15 @@ if [ ! -x "$compact" ]; then
   echo "golden.sh: $compact is missing; build with -DKOPFLOS_TESTS=ON (make build)" >&2
   exit 1
 fi
+# The game's data files, from their list; its comment lines left out.
+data_files=$(grep -v -e '^#' -e '^$' tools/make-assets/data-files.txt)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for script in tests/golden/*.script; do
   name=${script%.script}
   run=$work/${name##*/}
   mkdir "$run"
-  for file in dat1.pcx chooser.pcx Song.wav schuss.wav dat2.wav dat3.wav; do
+  for file in $data_files; do
     cp "$build/$file" "$run/"
   done
   # NAME.args holds extra options, one a line.

@@ -5,19 +5,30 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format_readers.h"
 #include "generator_run.h"
 #include "sound_measures.h"
+#include "support/pcx_decoder.h"
+#include "tools/make-assets/data_files.h"
 
 namespace assettest {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::decodePcx;
+using testing_support::PcxContents;
 
-const std::vector<std::string> assetNames = {"dat1.pcx",   "chooser.pcx", "Song.wav",
-                                             "schuss.wav", "dat2.wav",    "dat3.wav"};
+// The listed data files whose names end in `ending`: the pictures or the sounds.
+std::vector<std::string> listed(std::string_view ending) {
+  std::vector<std::string> names;
+  for (const std::string_view name : dataFileNames) {
+    if (name.ends_with(ending)) names.emplace_back(name);
+  }
+  return names;
+}
 
 // Runs the generator once for the whole suite and keeps its output.
 class GeneratedAssets : public ::testing::Test {
@@ -38,7 +49,7 @@ class GeneratedAssets : public ::testing::Test {
 fs::path GeneratedAssets::scratch;
 
 TEST_F(GeneratedAssets, PicturesAreStandard320x200PcxFiles) {
-  for (const std::string name : {"dat1.pcx", "chooser.pcx"}) {
+  for (const std::string& name : listed(".pcx")) {
     SCOPED_TRACE(name);
     const PcxContents pcx = decodePcx(asset(name));
     EXPECT_EQ(pcx.manufacturer, 10);
@@ -59,7 +70,7 @@ TEST_F(GeneratedAssets, PicturesAreStandard320x200PcxFiles) {
 }
 
 TEST_F(GeneratedAssets, PalettesKeepEntryZeroBlackAndTextColoursLight) {
-  for (const std::string name : {"dat1.pcx", "chooser.pcx"}) {
+  for (const std::string& name : listed(".pcx")) {
     SCOPED_TRACE(name);
     const PcxContents pcx = decodePcx(asset(name));
     EXPECT_EQ(pcx.palette[0], (std::array<uint8_t, 3>{0, 0, 0}));
@@ -71,7 +82,7 @@ TEST_F(GeneratedAssets, PalettesKeepEntryZeroBlackAndTextColoursLight) {
 }
 
 TEST_F(GeneratedAssets, PicturesUseManyColoursOfTheirPalette) {
-  for (const std::string name : {"dat1.pcx", "chooser.pcx"}) {
+  for (const std::string& name : listed(".pcx")) {
     SCOPED_TRACE(name);
     const PcxContents pcx = decodePcx(asset(name));
     const std::set<uint8_t> used(pcx.pixels.begin(), pcx.pixels.end());
@@ -117,7 +128,7 @@ TEST_F(GeneratedAssets, SoundsAreCanonical8BitPcmWithTheirRateAndLength) {
 }
 
 TEST_F(GeneratedAssets, SoundsAreLoudWithoutClippingAndEndInSilence) {
-  for (const std::string name : {"Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
+  for (const std::string& name : listed(".wav")) {
     SCOPED_TRACE(name);
     const WavContents wav = readWav(asset(name));
     ASSERT_FALSE(wav.samples.empty());
@@ -159,10 +170,19 @@ TEST_F(GeneratedAssets, TheBleatsMIsShortAndSofterThanItsQuaveringVowel) {
 
 TEST_F(GeneratedAssets, GeneratorWritesTheSameBytesEveryRun) {
   ASSERT_EQ(runGenerator(quoted(scratch / "second"), scratch / "second.err"), 0);
-  for (const std::string& name : assetNames) {
+  for (const std::string_view name : dataFileNames) {
     EXPECT_EQ(readWholeFile(scratch / "first" / name), readWholeFile(scratch / "second" / name))
         << name;
   }
+}
+
+TEST_F(GeneratedAssets, GeneratorWritesTheListedFilesAndNothingElse) {
+  std::set<std::string> written;
+  for (const auto& entry : fs::directory_iterator(scratch / "first")) {
+    written.insert(entry.path().filename().string());
+  }
+  // No file half written or left over from writing beside them.
+  EXPECT_EQ(written, std::set<std::string>(dataFileNames.begin(), dataFileNames.end()));
 }
 
 TEST_F(GeneratedAssets, GeneratorRefusesBadArgumentsWithAMessage) {
@@ -174,7 +194,7 @@ TEST_F(GeneratedAssets, GeneratorRefusesBadArgumentsWithAMessage) {
   EXPECT_EQ(runGenerator("--icons one two three", errors), 2);
 
   // A directory that cannot exist: its parent is a regular file.
-  const fs::path blocked = scratch / "first" / "dat1.pcx" / "inside";
+  const fs::path blocked = scratch / "first" / dataFileNames.front() / "inside";
   EXPECT_EQ(runGenerator(quoted(blocked), errors), 1);
   const std::vector<uint8_t> message = readWholeFile(errors);
   EXPECT_NE(std::string(message.begin(), message.end()).find("inside"), std::string::npos);

@@ -4,17 +4,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format_readers.h"
 #include "generator_run.h"
 #include "host/sdl/window_icon.h"
+#include "support/png_read_back.h"
 
 namespace assettest {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadPng;
 
 constexpr uint32_t sidesPx[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -44,9 +49,16 @@ class GeneratedIcons : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(scratch); }
 
-  static PngContents icon(uint32_t sidePx) {
+  // The icon of that side, stored as 8-bit RGBA, or a thrown std::runtime_error saying why not.
+  static ReadPng icon(uint32_t sidePx) {
     const std::string size = std::to_string(sidePx) + "x" + std::to_string(sidePx);
-    return readPng(readWholeFile(scratch / "icons" / "hicolor" / size / "apps" / "kopflos.png"));
+    const fs::path path = scratch / "icons" / "hicolor" / size / "apps" / "kopflos.png";
+    std::optional<ReadPng> png = testing_support::readPng(path);
+    if (!png) throw std::runtime_error("unreadable PNG " + path.string());
+    if (png->bitDepth != 8 || png->colourType != PNG_COLOR_TYPE_RGB_ALPHA) {
+      throw std::runtime_error(path.string() + " is not stored as 8-bit RGBA");
+    }
+    return std::move(*png);
   }
 
   static fs::path scratch;
@@ -57,24 +69,23 @@ fs::path GeneratedIcons::scratch;
 TEST_F(GeneratedIcons, EveryThemeSizeIsASquareRgbaPng) {
   for (uint32_t sidePx : sidesPx) {
     SCOPED_TRACE(sidePx);
-    const PngContents png = icon(sidePx);
+    const ReadPng png = icon(sidePx);
     EXPECT_EQ(png.width, sidePx);
     EXPECT_EQ(png.height, sidePx);
-    EXPECT_EQ(png.bitDepth, 8);
-    EXPECT_EQ(png.colourType, 6);
+    EXPECT_EQ(png.warnings, std::vector<std::string>{});
   }
 }
 
 TEST_F(GeneratedIcons, EachShowsThePaleCrosshairOnARedDiscWithTransparencyRound) {
   for (uint32_t sidePx : sidesPx) {
     SCOPED_TRACE(sidePx);
-    const PngContents png = icon(sidePx);
+    const ReadPng png = icon(sidePx);
     int transparent = 0;
     int edge = 0;
     int pale = 0;
     int red = 0;
-    for (size_t at = 0; at < png.rgba.size(); at += 4) {
-      const uint8_t* pixel = &png.rgba[at];
+    for (size_t at = 0; at < png.pixels.size(); at += 4) {
+      const uint8_t* pixel = &png.pixels[at];
       if (pixel[3] == 0) ++transparent;
       if (pixel[3] > 0 && pixel[3] < 255) ++edge;
       if (pixel[3] == 255 && near(pixel, crosshair, 24)) ++pale;
@@ -82,7 +93,7 @@ TEST_F(GeneratedIcons, EachShowsThePaleCrosshairOnARedDiscWithTransparencyRound)
     }
     const double pixels = sidePx * sidePx;
     // A disc leaves its corners clear and smooths its edge.
-    EXPECT_EQ(png.rgba[3], 0);
+    EXPECT_EQ(png.pixels[3], 0);
     EXPECT_GT(transparent / pixels, 0.1);
     EXPECT_GT(edge, 0);
     // Measured: 9 to 16 % of the pixels pale, 16 to 34 % red, the least at the smallest sizes.
@@ -90,7 +101,7 @@ TEST_F(GeneratedIcons, EachShowsThePaleCrosshairOnARedDiscWithTransparencyRound)
     EXPECT_GT(red / pixels, 0.12);
     // The crosshair's centre is open, as the game's: the disc shows through.
     const size_t middle = ((sidePx / 2) * sidePx + sidePx / 2) * 4;
-    EXPECT_TRUE(wordMarkRed(&png.rgba[middle]));
+    EXPECT_TRUE(wordMarkRed(&png.pixels[middle]));
   }
 }
 
@@ -108,9 +119,9 @@ TEST_F(GeneratedIcons, ScalableIconIsAnSvgInTheSameColours) {
 }
 
 TEST_F(GeneratedIcons, WindowIconCompiledInIsThe64PixelIcon) {
-  const PngContents png = icon(64);
+  const ReadPng png = icon(64);
   ASSERT_EQ(host::sdl::windowIconSidePx, 64);
-  EXPECT_TRUE(std::equal(png.rgba.begin(), png.rgba.end(), host::sdl::windowIconRgba));
+  EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), host::sdl::windowIconRgba));
 }
 
 }  // namespace

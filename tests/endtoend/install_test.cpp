@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <utility>
+
+#include "tools/make-assets/data_files.h"
 
 namespace {
 
@@ -31,8 +34,7 @@ TEST(Install, PutsTheGameWhereADesktopExpectsItAndItRunsFromAnywhere) {
     EXPECT_TRUE(fs::exists(theme / size / "apps" / "kopflos.png")) << size;
   }
   EXPECT_TRUE(fs::exists(theme / "scalable" / "apps" / "kopflos.svg"));
-  for (const char* file :
-       {"dat1.pcx", "chooser.pcx", "Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
+  for (const std::string_view file : dataFileNames) {
     EXPECT_TRUE(fs::exists(prefix / "share" / "kopflos" / file)) << file;
   }
   // From an unrelated directory, with no --data: the game finds its data and plays to the end.

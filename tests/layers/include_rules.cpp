@@ -35,10 +35,11 @@ const LayerTable& allowedIncludes() {
       // The runner picks a host and runs the main program on the machine.
       {"app",
        {"game", "platform", "machine", "session", "host", "host/headless", "host/sdl", "host/web"}},
-      // The benchmarks and the fuzz targets drive the layers they measure or feed.
+      // The benchmarks and the fuzz targets drive the layers they measure or feed; a benchmark
+      // takes the names of the data files from the generator's list.
       {"bench",
        {"game", "screens", "sound", "platform", "machine", "session", "host", "host/headless",
-        "host/sdl"}},
+        "host/sdl", "tools/make-assets"}},
       {"fuzz", {"screens", "sound", "platform", "machine", "session", "host", "host/headless"}},
       // The build's generators stand apart from the program.
       {"tools/make-font", {"codepage"}},

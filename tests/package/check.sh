@@ -4,7 +4,10 @@
 # small. Usage: check.sh kopflos_VERSION_ARCH.deb
 set -eu
 deb=$1
-screenshots=$(cd "$(dirname "$0")/../../docs/screenshots" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+screenshots=$source_dir/docs/screenshots
+# The game's data files, from their list; its comment lines left out.
+data_files=$(grep -v -e '^#' -e '^$' "$source_dir/tools/make-assets/data-files.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -27,7 +30,7 @@ for path in usr/games/kopflos usr/share/applications/kopflos.desktop \
   usr/share/icons/hicolor/scalable/apps/kopflos.svg; do
   [ -f "$tree/$path" ] || fail "the package has no /$path"
 done
-for file in dat1.pcx chooser.pcx Song.wav schuss.wav dat2.wav dat3.wav; do
+for file in $data_files; do
   [ -f "$tree/usr/share/kopflos/$file" ] || fail "the package has no /usr/share/kopflos/$file"
 done
 for side in 16 22 24 32 48 64 128 256; do

@@ -20,10 +20,6 @@ namespace proof_testing {
 namespace fs = std::filesystem;
 using testing_support::HeadlessRun;
 
-// The six data files the program reads, by the names it opens them under.
-inline const std::vector<std::string> dataFiles = {"dat1.pcx",   "chooser.pcx", "Song.wav",
-                                                   "schuss.wav", "dat2.wav",    "dat3.wav"};
-
 // A fresh run directory with copies of the data files, named after this process too, so that
 // test programs of several builds and ctest -j never share one.
 inline fs::path runDirectory(const std::string& name) {

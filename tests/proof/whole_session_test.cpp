@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "proof/proof_support.h"
-#include "screens/pcx_decoder.h"
+#include "support/pcx_decoder.h"
 
 namespace {
 
@@ -176,8 +176,8 @@ TEST_F(WholeSession, TheIntroShowsItsFourLinesFadingFromWhiteToBlack) {
 }
 
 TEST_F(WholeSession, TheTitleAndTheChooserShowTheirPicturesAndTheSongPlaysWhole) {
-  const auto title = screens_testing::decodePcxFile(fs::path(KOPFLOS_DATA_DIR) / "dat1.pcx");
-  const auto chooser = screens_testing::decodePcxFile(fs::path(KOPFLOS_DATA_DIR) / "chooser.pcx");
+  const auto title = testing_support::readGamePicture(fs::path(KOPFLOS_DATA_DIR) / "dat1.pcx");
+  const auto chooser = testing_support::readGamePicture(fs::path(KOPFLOS_DATA_DIR) / "chooser.pcx");
   ASSERT_EQ(title.problem, "");
   ASSERT_EQ(chooser.problem, "");
   EXPECT_EQ(shot("song").pixels, title.pixels);

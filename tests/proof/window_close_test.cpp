@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "game/main_program.h"
 #include "host/forwarding_host.h"
@@ -15,6 +16,7 @@
 #include "platform/program_end.h"
 #include "proof/proof_support.h"
 #include "state/game_state.h"
+#include "tools/make-assets/data_files.h"
 
 namespace {
 
@@ -158,8 +160,8 @@ TEST_P(WindowClosed, UnwindsCleanlyAndTheNextRunStartsAfresh) {
   // Every file the program had open is closed, and none of them was changed.
   EXPECT_EQ(freeFileNumber(), 1);
   EXPECT_EQ(openDescriptors(), descriptorsBefore);
-  for (const std::string& file : dataFiles) {
-    EXPECT_TRUE(readFile(directory_ / file) == builtDataFile(file)) << file;
+  for (const std::string_view file : dataFileNames) {
+    EXPECT_TRUE(readFile(directory_ / file) == builtDataFile(std::string(file))) << file;
   }
 
   // Nothing of the closed run is left over: a new one plays a game to the prompt.

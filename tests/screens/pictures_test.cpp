@@ -5,21 +5,18 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "pcx_decoder.h"
 #include "platform/screen.h"
 #include "screens/pcx.h"
 #include "screens_fixture.h"
+#include "support/pcx_decoder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using screens_testing::DecodedPicture;
-using screens_testing::decodePcx;
+using testing_support::GamePicture;
+using testing_support::readGamePicture;
 
 class Pictures : public screens_testing::ScreensTest,
                  public ::testing::WithParamInterface<const char*> {};
@@ -27,9 +24,7 @@ class Pictures : public screens_testing::ScreensTest,
 TEST_P(Pictures, TheLoaderShowsWhatAPlainDecoderReads) {
   const fs::path source = fs::path(KOPFLOS_DATA_DIR) / GetParam();
   if (!fs::exists(source)) GTEST_SKIP() << source << " has not been made yet";
-  std::ifstream in(source, std::ios::binary);
-  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-  const DecodedPicture picture = decodePcx(file);
+  const GamePicture picture = readGamePicture(source);
   ASSERT_EQ(picture.problem, "");
   fs::copy_file(source, directory / GetParam());
 
@@ -50,8 +45,7 @@ TEST_P(Pictures, TheLoaderShowsWhatAPlainDecoderReads) {
 TEST(ChooserPicture, ColoursTheCreditsTextLightOnBlack) {
   const fs::path source = fs::path(KOPFLOS_DATA_DIR) / "chooser.pcx";
   if (!fs::exists(source)) GTEST_SKIP() << source << " has not been made yet";
-  std::ifstream in(source, std::ios::binary);
-  const DecodedPicture picture = decodePcx({std::istreambuf_iterator<char>(in), {}});
+  const GamePicture picture = readGamePicture(source);
   ASSERT_EQ(picture.problem, "");
   EXPECT_EQ(picture.palette[0], (std::array<uint8_t, 3>{0, 0, 0}));
   // The credits page prints in colour 16 on its first showing and in 15 later.

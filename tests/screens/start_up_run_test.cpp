@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pcx_decoder.h"
+#include "support/pcx_decoder.h"
 #include "support/png_image.h"
 #include "support/run_kopflos.h"
 
@@ -54,7 +54,7 @@ TEST(StartUpRun, TheIntroTheTitleAndTheCreditsInTheIntrosLastColour) {
 
   // The title picture stands complete while the title waits; its song was played.
   const auto title = readIndexedPng(run.shot("title").string());
-  const auto dat1 = screens_testing::decodePcxFile(run.directory / "dat1.pcx");
+  const auto dat1 = testing_support::readGamePicture(run.directory / "dat1.pcx");
   ASSERT_EQ(dat1.problem, "");
   EXPECT_TRUE(title.pixels == dat1.pixels);
   EXPECT_TRUE(std::filesystem::exists(run.audio(1)));

@@ -1,9 +1,11 @@
-// Reads a PNG back with libpng exactly as stored, for the tests of the PNG writers.
+// The tests' one PNG reader: libpng reads a file back exactly as stored, every fault an error or
+// a kept warning.
 #pragma once
 
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 
 namespace testing_support {
 
+// A PNG as stored: its header, its palette, its rows' bytes and what libpng warned of.
 struct ReadPng {
   png_uint_32 width = 0;
   png_uint_32 height = 0;

@@ -9,7 +9,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tools/make-assets/data_files.h"
 
 namespace testing_support {
 
@@ -49,8 +52,7 @@ inline fs::path freshRunDirectory(const std::string& name) {
   const fs::path directory = fs::temp_directory_path() / ("kopflos-e2e-" + name);
   fs::remove_all(directory);
   fs::create_directories(directory);
-  for (const char* file :
-       {"dat1.pcx", "chooser.pcx", "Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
+  for (const std::string_view file : dataFileNames) {
     const fs::path from = fs::path(KOPFLOS_DATA_DIR) / file;
     if (fs::exists(from)) fs::copy_file(from, directory / file);
   }

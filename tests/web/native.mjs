@@ -8,7 +8,11 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 export const sourceDir = path.resolve(here, "../..");
 export const nativeBuild = process.env.KOPFLOS_NATIVE_BUILD || path.join(sourceDir, "build");
 export const webPage = process.env.KOPFLOS_WEB_PAGE || path.join(sourceDir, "build-web", "kopflos.html");
-const dataFiles = ["dat1.pcx", "chooser.pcx", "Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"];
+// The game's data files, from their list; its comment lines left out.
+const dataFiles = fs
+  .readFileSync(path.join(sourceDir, "tools", "make-assets", "data-files.txt"), "utf8")
+  .split("\n")
+  .filter((line) => line !== "" && !line.startsWith("#"));
 
 // Runs `kopflos --headless` on `scriptText` with `extraArgs`; gives {status, transcript, shots,
 // captures, stderr} as the page's run() does.

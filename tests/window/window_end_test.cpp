@@ -17,9 +17,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "tools/make-assets/data_files.h"
 #include "window/window_support.h"
 
 // Xlib's macros (None, Bool, Status) would clash with names in the headers above.
@@ -77,8 +79,7 @@ class WindowHostEnded : public testing::TestWithParam<EndCase> {
                                               "-" + std::to_string(getpid()));
     fs::remove_all(directory_);
     fs::create_directories(directory_);
-    for (const char* file :
-         {"dat1.pcx", "chooser.pcx", "Song.wav", "schuss.wav", "dat2.wav", "dat3.wav"}) {
+    for (const std::string_view file : dataFileNames) {
       fs::copy_file(fs::path(KOPFLOS_DATA_DIR) / file, directory_ / file);
     }
   }

@@ -1,13 +1,15 @@
 // The asset generator: writes the game's pictures and sounds into the directory it is given, or
 // with --icons the game's icons and the window icon's pixels.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tools/make-assets/data_files.h"
 #include "tools/make-assets/icon.h"
 #include "tools/make-assets/output_file.h"
 #include "tools/make-assets/pcx_writer.h"
@@ -19,23 +21,31 @@
 
 namespace {
 
-struct Asset {
-  const char* fileName;
-  std::function<std::vector<uint8_t>()> make;
+// One data file's maker and the ending of the name it must be given.
+struct Maker {
+  std::string_view ending;
+  std::vector<uint8_t> (*make)();
 };
 
-const std::vector<Asset>& assets() {
-  using namespace assetgen;
-  static const std::vector<Asset> all = {
-      {"dat1.pcx", [] { return encodePcx(makeTitlePicture()); }},
-      {"chooser.pcx", [] { return encodePcx(makeChooserPicture()); }},
-      {"Song.wav", [] { return encodeWav(makeTitleSong()); }},
-      {"schuss.wav", [] { return encodeWav(makeGunshot()); }},
-      {"dat2.wav", [] { return encodeWav(makeCry()); }},
-      {"dat3.wav", [] { return encodeWav(makeBleat()); }},
-  };
-  return all;
+// The makers of the data files, in the order of their list: the names are the list's alone.
+constexpr std::array<Maker, dataFileNames.size()> makers = {{
+    {".pcx", [] { return assetgen::encodePcx(assetgen::makeTitlePicture()); }},
+    {".pcx", [] { return assetgen::encodePcx(assetgen::makeChooserPicture()); }},
+    {".wav", [] { return assetgen::encodeWav(assetgen::makeTitleSong()); }},
+    {".wav", [] { return assetgen::encodeWav(assetgen::makeGunshot()); }},
+    {".wav", [] { return assetgen::encodeWav(assetgen::makeCry()); }},
+    {".wav", [] { return assetgen::encodeWav(assetgen::makeBleat()); }},
+}};
+
+// Whether every name of the list ends as its maker's file must, so that a list reordered without
+// this table fails to build rather than give a picture a sound's name.
+constexpr bool namesFitTheirMakers() {
+  for (size_t index = 0; index < makers.size(); ++index) {
+    if (!dataFileNames[index].ends_with(makers[index].ending)) return false;
+  }
+  return true;
 }
+static_assert(namesFitTheirMakers(), "the list of data files and the makers disagree");
 
 // Makes `directory` and its parents, or throws OutputError saying why not.
 void makeDirectory(const std::filesystem::path& directory) {
@@ -47,12 +57,22 @@ void makeDirectory(const std::filesystem::path& directory) {
   }
 }
 
-// Writes the game's six data files into `directory`.
+// Writes the game's data files into `directory`.
 void writeData(const std::filesystem::path& directory) {
   makeDirectory(directory);
-  for (const Asset& asset : assets()) {
-    assetgen::writeFileAtomically(directory / asset.fileName, asset.make());
+  for (size_t index = 0; index < dataFileNames.size(); ++index) {
+    assetgen::writeFileAtomically(directory / dataFileNames[index], makers[index].make());
   }
+}
+
+// The data files' names as a sentence: "a, b and c".
+std::string dataFileSentence() {
+  std::string sentence;
+  for (size_t index = 0; index < dataFileNames.size(); ++index) {
+    if (index > 0) sentence += index + 1 == dataFileNames.size() ? " and " : ", ";
+    sentence += dataFileNames[index];
+  }
+  return sentence;
 }
 
 // Writes `bytes` to `path`, making its directory first.
@@ -88,8 +108,8 @@ int main(int argc, char** argv) {
                                  [](const std::string& argument) { return argument.empty(); })) {
     std::cerr << "usage: make-assets OUTPUT_DIRECTORY\n"
                  "       make-assets --icons ICON_DIRECTORY WINDOW_ICON_SOURCE\n"
-                 "Writes dat1.pcx, chooser.pcx, Song.wav, schuss.wav, dat2.wav and dat3.wav;\n"
-                 "with --icons, hicolor/NxN/apps/kopflos.png for every size,\n"
+              << "Writes " << dataFileSentence() << ";\n"
+              << "with --icons, hicolor/NxN/apps/kopflos.png for every size,\n"
                  "hicolor/scalable/apps/kopflos.svg and the window icon's pixels as C++.\n";
     return 2;
   }
