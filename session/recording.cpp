@@ -1,5 +1,5 @@
 // Recorded key events: their moments on the recording's grid, and the file they are written to.
-#include "host/headless/recording.h"
+#include "session/recording.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless/script.h"
 #include "host/host.h"
+#include "session/script.h"
 
 namespace host {
 
