@@ -100,6 +100,10 @@ void Session::finish() {
   if (transcript_) transcript_->close();
 }
 
+std::string Session::recordingSoFar() const {
+  return recorder_ ? recorder_->soFar(machineSeconds_) : "";
+}
+
 void Session::portAccess(bool isWrite, uint16_t port, uint8_t value) {
   if (portTrace_) portTrace_->access(isWrite, port, value);
 }

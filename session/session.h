@@ -73,6 +73,10 @@ class Session : private SessionFiles, public host::ForwardingHost {
   // cannot be written throws Stop{1, ...}.
   void finish();
 
+  // The recording of the live keys so far, ended at the machine's time of the last wait;
+  // empty without a recorder.
+  std::string recordingSoFar() const;
+
   // Records one port access in the port trace; wired to the machine's I/O bus trace.
   void portAccess(bool isWrite, uint16_t port, uint8_t value);
   // Whether port accesses are traced at all, so the bus trace need only be set when they are.
