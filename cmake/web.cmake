@@ -54,7 +54,7 @@ target_link_options(kopflos_web_program PRIVATE
   -sMODULARIZE -sEXPORT_NAME=createKopflos -sSINGLE_FILE -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_kopflos_play,_kopflos_run_script,_kopflos_recording
-  -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString
   ${embedded_data})
 
 # The page: the HTML shell with the program and the page's own scripts put inside.

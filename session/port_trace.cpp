@@ -1,4 +1,4 @@
-// Writes the port trace of a headless run, folding repeated reads into one line.
+// Writes the port trace of a session, folding repeated reads into one line.
 #include "session/port_trace.h"
 
 #include <cerrno>

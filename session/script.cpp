@@ -1,4 +1,4 @@
-// Reads and parses the words of a headless key script.
+// Reads and parses the words of a key script.
 #include "session/script.h"
 
 #include <array>

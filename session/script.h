@@ -1,4 +1,4 @@
-// The key script of a headless run: its words, how they are read, and what they mean.
+// The key script language: its words, how they are read, and what they mean.
 #pragma once
 
 #include <cstdint>

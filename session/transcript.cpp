@@ -1,4 +1,4 @@
-// Writes the transcript of a headless run, a buffer of lines at a time.
+// Writes the transcript of a session, a buffer of lines at a time.
 #include "session/transcript.h"
 
 #include <cerrno>

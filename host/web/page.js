@@ -248,7 +248,9 @@
   // The keys of the game being played as a recording, ended at the machine's present time; once
   // the game is over, its whole recording.
   function recording() {
-    if (game) return game.ccall("kopflos_recording", "string", [], []);
+    // Called directly: while the game is suspended in a sleep, ccall would give a promise that
+    // settles only once the game is over.
+    if (game) return game.UTF8ToString(game._kopflos_recording());
     return lastRecording;
   }
 

@@ -246,6 +246,6 @@ test("a player's session in real time shows the native screens, and the shot is 
     assert.match(recording, /\nend:[0-9.e+-]+\n$/);
     const replay = runNative(recording);
     assert.equal(replay.status, 3, replay.stderr);
-    assert.ok(replay.stderr.endsWith("kopflos: the recorded session ended here\n"), replay.stderr);
+    assert.equal(replay.stderr, "kopflos: the recorded session ended here");
   });
 });
