@@ -20,17 +20,17 @@ kopflos_library(kopflos_host DIRS host)
 kopflos_library(kopflos_machine DIRS machine LINKS kopflos_host kopflos_font)
 kopflos_library(kopflos_platform DIRS platform LINKS kopflos_machine kopflos_codepage)
 include(${CMAKE_SOURCE_DIR}/cmake/program.cmake)
-# The headless host writes its PNGs through libpng, which Emscripten lacks; the web host has
-# a writer of its own.
-kopflos_library(kopflos_host_headless DIRS host/headless EXCLUDE host/headless/shots.cpp
+# The session writes its PNGs through libpng, which Emscripten lacks; the web host has a writer
+# of its own.
+kopflos_library(kopflos_session DIRS session EXCLUDE session/shots.cpp
   LINKS kopflos_host kopflos_codepage)
-kopflos_library(kopflos_host_web DIRS host/web LINKS kopflos_host kopflos_host_headless)
+kopflos_library(kopflos_host_web DIRS host/web LINKS kopflos_host kopflos_session)
 # The options are read as the native runner reads them; of the window's, only the scaling's
 # names and the settings' layout (which reads a volume) are needed.
 kopflos_library(kopflos_app
   FILES app/lib/options.cpp app/lib/run_on_host.cpp host/sdl/display_settings.cpp
   host/sdl/settings_layout.cpp
-  LINKS kopflos_program kopflos_host_headless kopflos_host_web)
+  LINKS kopflos_program kopflos_session kopflos_host_web)
 
 set(embedded_data "")
 foreach(file ${KOPFLOS_DATA_FILES})
@@ -52,8 +52,8 @@ target_link_options(kopflos_web_program PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE -sEXPORT_NAME=createKopflos -sSINGLE_FILE -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_kopflos_play,_kopflos_run_script
-  -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  -sEXPORTED_FUNCTIONS=_kopflos_play,_kopflos_run_script,_kopflos_recording
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString
   ${embedded_data})
 
 # The page: the HTML shell with the program and the page's own scripts put inside.

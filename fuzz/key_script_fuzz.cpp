@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/headless/script.h"
 #include "host/host.h"
+#include "session/script.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace host {
 
@@ -20,5 +22,15 @@ std::optional<uint16_t> biosWordForCharacter(char c);
 
 // The word a keypad digit puts in the buffer with Num Lock on.
 std::optional<uint16_t> biosWordForKeypadDigit(int digit);
+
+// The BIOS word of a key as scripts, recordings, the settings file and the gamepad map name it:
+// one character, a bracketed name like <esc>, or <XXXX> for any word.
+std::optional<uint16_t> scriptKeyWord(std::string_view key);
+
+// The key as a script writes it: a character, a bracketed name, or <XXXX> for its BIOS word.
+std::string scriptKeyName(uint16_t biosWord);
+
+// The word as a message can show it: bytes that do not print are written as \xNN.
+std::string printableWord(std::string_view word);
 
 }  // namespace host

@@ -13,9 +13,9 @@
 
 #include "app/lib/run_on_host.h"
 #include "app/lib/window_settings.h"
-#include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
 #include "host/time_of_day.h"
+#include "session/session.h"
 
 extern char** environ;
 
@@ -63,24 +63,28 @@ double windowTimeOfDay(const Options& options) {
   return host::parseTimeOfDay(host::formatTimeOfDay(seconds)).value_or(seconds);
 }
 
-// The window host the options ask for, and the time of day its machine starts at.
+// The session over the window host the options ask for, and the time of day its machine
+// starts at.
 MadeHost makeWindowHost(const Options& options) {
-  host::SessionSettings session;
-  session.recordPath = options.recordFile;
-  session.replayPath = options.replayFile;
-  session.transcriptPath = options.transcriptFile;
-  session.timeOfDaySeconds = windowTimeOfDay(options);
-  setPlayerSettings(session, options);
-  // The display scales as the player's settings say, so the two never disagree.
-  auto window = std::make_unique<host::SdlHost>(
-      "Kopflos", host::sdl::DisplaySettings{.scaling = session.player.scaling}, session);
+  session::SessionSettings settings;
+  settings.recordPath = options.recordFile;
+  settings.replayPath = options.replayFile;
+  settings.transcriptPath = options.transcriptFile;
+  settings.recordTimeOfDaySeconds = windowTimeOfDay(options);
+  host::WindowSettings window;
+  setPlayerSettings(window, options);
   MadeHost made;
-  made.finish = [window = window.get()] { window->finish(); };
+  // The session's files are opened first: one that cannot be used ends the run before a window
+  // opens. The display scales as the player's settings say, so the two never disagree.
+  made.session = std::make_unique<session::Session>(settings, [&window] {
+    return std::unique_ptr<host::Host>(std::make_unique<host::SdlHost>(
+        "Kopflos", host::sdl::DisplaySettings{.scaling = window.player.scaling}, window));
+  });
   // A replay starts at the recorded time of day unless the command line sets one.
-  made.timeOfDaySeconds = options.clockSeconds
-                              ? session.timeOfDaySeconds
-                              : window->recordedClockSeconds().value_or(session.timeOfDaySeconds);
-  made.host = std::move(window);
+  made.timeOfDaySeconds =
+      options.clockSeconds
+          ? settings.recordTimeOfDaySeconds
+          : made.session->recordedClockSeconds().value_or(settings.recordTimeOfDaySeconds);
   return made;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/main_program.h"
+#include "host/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
 
@@ -18,12 +19,11 @@ int runProgramOn(const MadeHost& made, const machine::MachineConfig& config) {
     std::fprintf(stderr, "kopflos: data directory %s not found\n", config.currentDirectory.c_str());
     return 2;
   }
-  host::Host& host = *made.host;
+  session::Session& host = *made.session;
   machine::Machine machine(host, config);
-  host::HeadlessHost* tracing = made.headless;
-  if (tracing && tracing->tracesPorts()) {
-    machine.bus().setTrace([tracing](bool isWrite, uint16_t port, uint8_t value) {
-      tracing->portAccess(isWrite, port, value);
+  if (host.tracesPorts()) {
+    machine.bus().setTrace([&host](bool isWrite, uint16_t port, uint8_t value) {
+      host.portAccess(isWrite, port, value);
     });
   }
   // Detached however the run ends, before the machine goes.
@@ -47,22 +47,25 @@ int runProgramOn(const MadeHost& made, const machine::MachineConfig& config) {
 
 }  // namespace
 
-MadeHost makeHeadlessHost(const Options& options, const HeadlessMaker& make) {
-  host::HeadlessSettings settings;
+session::SessionSettings headlessSessionSettings(const Options& options) {
+  session::SessionSettings settings;
   settings.scriptPath = options.script;
   settings.shotsDir = options.shotsDir;
   settings.transcriptPath = options.transcriptFile;
   settings.audioDir = options.audioDir;
   settings.portTracePath = options.portsFile;
   settings.clockSeconds = options.clockSeconds;
-  std::unique_ptr<host::HeadlessHost> headless =
-      make ? make(settings) : std::make_unique<host::HeadlessHost>(settings);
+  return settings;
+}
+
+MadeHost makeHeadlessHost(const Options& options, const session::Session::HostMaker& make) {
   MadeHost made;
-  made.headless = headless.get();
-  made.finish = [headless = headless.get()] { headless->finish(); };
+  made.session = std::make_unique<session::Session>(
+      headlessSessionSettings(options), make ? make : [] {
+        return std::unique_ptr<host::Host>(std::make_unique<host::HeadlessHost>());
+      });
   made.timeOfDaySeconds =
-      options.clockSeconds.value_or(headless->recordedClockSeconds().value_or(12 * 3600.0));
-  made.host = std::move(headless);
+      options.clockSeconds.value_or(made.session->recordedClockSeconds().value_or(12 * 3600.0));
   return made;
 }
 
@@ -78,7 +81,8 @@ int runOnMadeHost(const std::function<MadeHost()>& makeHost, machine::MachineCon
     }
     // However the run ended, the captures are written out; one that cannot be written fails it.
     try {
-      if (made.finish) made.finish();
+      if (made.finishBackEnd) made.finishBackEnd();
+      made.session->finish();
     } catch (const host::Stop& stop) {
       status = reportStop(stop);
     }

@@ -5,26 +5,25 @@
 #include <memory>
 
 #include "app/lib/options.h"
-#include "host/headless/headless_host.h"
 #include "host/host.h"
 #include "machine/machine.h"
+#include "session/session.h"
 
-// A host made for a run, what it keeps to write out at the end, and the machine's time of day.
+// A host made for a run: the session over its back end, which the machine runs on and which
+// writes out what it captured at the end, and the machine's time of day.
 struct MadeHost {
-  std::unique_ptr<host::Host> host;
-  host::HeadlessHost* headless = nullptr;  // the same host when it is headless, for its port trace
-  std::function<void()> finish;            // writes out what the host captured
+  std::unique_ptr<session::Session> session;
+  std::function<void()> finishBackEnd;  // what the back end does as the run ends, if anything
   double timeOfDaySeconds = 12 * 3600.0;
 };
 
-// Makes a headless host (or one built on it) from its settings.
-using HeadlessMaker =
-    std::function<std::unique_ptr<host::HeadlessHost>(const host::HeadlessSettings& settings)>;
+// The session settings of a headless run as the options ask for them.
+session::SessionSettings headlessSessionSettings(const Options& options);
 
-// The headless host the options ask for, made by `make` (by default a plain one); the time of
-// day is the options', else the script's recording's, else noon. Throws Stop for a script or
-// capture it cannot use.
-MadeHost makeHeadlessHost(const Options& options, const HeadlessMaker& make = {});
+// The session over a host whose time jumps, made by `make` (by default a plain headless host)
+// with the settings the options ask for; the time of day is the options', else the script's
+// recording's, else noon. Throws Stop for a script or capture it cannot use.
+MadeHost makeHeadlessHost(const Options& options, const session::Session::HostMaker& make = {});
 
 // Makes the host, runs the program on a machine set up as `config` says (with the host's time
 // of day), writes out the captures however the run ended, and returns the exit status. Every

@@ -52,11 +52,11 @@ std::function<void(const PlayerSettings&)> settingsKeeper(std::optional<std::fil
   };
 }
 
-void setPlayerSettings(host::SessionSettings& session, const Options& options) {
+void setPlayerSettings(host::WindowSettings& window, const Options& options) {
   const std::optional<std::filesystem::path> path = host::sdl::settingsFilePath();
   host::sdl::LoadedSettings loaded;
   if (path) loaded = host::sdl::readSettingsFile(*path);
   for (const std::string& warning : loaded.warnings) warn(warning);
-  session.player = withCommandLine(loaded.settings, options);
-  session.playerSettingsChanged = settingsKeeper(path, loaded.settings, session.player);
+  window.player = withCommandLine(loaded.settings, options);
+  window.playerSettingsChanged = settingsKeeper(path, loaded.settings, window.player);
 }

@@ -20,6 +20,6 @@ std::function<void(const host::sdl::PlayerSettings&)> settingsKeeper(
     std::optional<std::filesystem::path> path, host::sdl::PlayerSettings saved,
     host::sdl::PlayerSettings started);
 
-// Reads the settings file (its warnings to standard error) into the settings `session` starts
+// Reads the settings file (its warnings to standard error) into the settings `window` starts
 // the window with, under the options, and gives it the call that keeps the player's changes.
-void setPlayerSettings(host::SessionSettings& session, const Options& options);
+void setPlayerSettings(host::WindowSettings& window, const Options& options);

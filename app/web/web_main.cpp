@@ -9,14 +9,20 @@
 
 #include "app/lib/options.h"
 #include "app/lib/run_on_host.h"
+#include "host/time_of_day.h"
 #include "host/web/page_script_host.h"
 #include "host/web/web_host.h"
+#include "session/session.h"
 
 namespace {
 
-// Where the page keeps the game's data files and a script run's files.
+// Where the page keeps the game's data files, a script run's files and the recording of play.
 constexpr const char* dataDir = "/data";
 constexpr const char* runDir = "/run";
+constexpr const char* recordingPath = "/tmp/recording.txt";
+
+// The session of the game being played, for its recording; none between games.
+session::Session* playing = nullptr;
 
 // The machine of a page: its data in the page's files; a page has no environment of its own,
 // so the machine sets up its card as on a PC whose start-up file does.
@@ -31,17 +37,36 @@ machine::MachineConfig pageMachine(const Options& options) {
 
 extern "C" {
 
-// Plays the game in real time on the page from `timeOfDaySeconds`; returns the exit status.
+// Plays the game in real time on the page from `timeOfDaySeconds`, recording its keys in
+// /tmp/recording.txt; returns the exit status.
 EMSCRIPTEN_KEEPALIVE int kopflos_play(double timeOfDaySeconds) {
   const Options options;
   return runOnMadeHost(
       [timeOfDaySeconds] {
+        session::SessionSettings settings;
+        settings.recordPath = recordingPath;
+        // The recording's clock is written to the hundredth, so its replay starts the same.
+        const double timeOfDay = host::parseTimeOfDay(host::formatTimeOfDay(timeOfDaySeconds))
+                                     .value_or(timeOfDaySeconds);
+        settings.recordTimeOfDaySeconds = timeOfDay;
         MadeHost made;
-        made.host = std::make_unique<host::WebHost>();
-        made.timeOfDaySeconds = timeOfDaySeconds;
+        made.session = std::make_unique<session::Session>(settings, [] {
+          return std::unique_ptr<host::Host>(std::make_unique<host::WebHost>());
+        });
+        made.timeOfDaySeconds = timeOfDay;
+        playing = made.session.get();
+        made.finishBackEnd = [] { playing = nullptr; };
         return made;
       },
       pageMachine(options));
+}
+
+// The recording of the game being played so far, ended at the machine's present time; empty
+// while none is played.
+EMSCRIPTEN_KEEPALIVE const char* kopflos_recording() {
+  static std::string text;
+  text = playing ? playing->recordingSoFar() : "";
+  return text.c_str();
 }
 
 // Runs the script in /run/script.txt as `kopflos --headless` does with `extraOption` and
@@ -67,15 +92,12 @@ EMSCRIPTEN_KEEPALIVE int kopflos_run_script(const char* extraOption, const char*
   return runOnMadeHost(
       [&options] {
         host::PageScriptHost* page = nullptr;
-        MadeHost made = makeHeadlessHost(options, [&page](const host::HeadlessSettings& settings) {
-          auto pageHost = std::make_unique<host::PageScriptHost>(settings);
+        MadeHost made = makeHeadlessHost(options, [&page] {
+          auto pageHost = std::make_unique<host::PageScriptHost>();
           page = pageHost.get();
-          return pageHost;
+          return std::unique_ptr<host::Host>(std::move(pageHost));
         });
-        made.finish = [page, finishHeadless = made.finish] {
-          page->drawLastFrame();
-          finishHeadless();
-        };
+        made.finishBackEnd = [page] { page->drawLastFrame(); };
         return made;
       },
       pageMachine(options));

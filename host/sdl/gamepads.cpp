@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "host/headless/script.h"
+#include "host/pc_keys.h"
 
 namespace host::sdl {
 namespace {

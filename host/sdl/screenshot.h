@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/headless/shots.h"
+#include "session/shots.h"
 
 namespace host::sdl {
 

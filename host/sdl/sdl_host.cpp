@@ -24,31 +24,11 @@ int timeoutMsFor(double seconds) {
 }  // namespace
 
 SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display,
-                 const SessionSettings& session)
-    : player_(session.player),
-      playerSettingsChanged_(session.playerSettingsChanged),
+                 const WindowSettings& settings)
+    : player_(settings.player),
+      playerSettingsChanged_(settings.playerSettingsChanged),
       title_(std::string(windowTitle)),
       shownTitle_(windowTitle) {
-  // The files first: one that cannot be used ends the run before a window opens.
-  if (!session.replayPath.empty()) {
-    replay_ = Script::fromFile(session.replayPath);
-    while (const ScriptWord* head = replay_->peek()) {
-      if (head->kind == ScriptWord::Kind::clock) {
-        recordedClockSeconds_ = head->seconds;
-      } else if (head->kind != ScriptWord::Kind::recording) {
-        break;
-      }
-      replay_->next();
-    }
-    // A first word that will not parse (a newer format among them) is refused before the window.
-    if (!replay_->peek()) replay_->next();
-  }
-  if (!session.recordPath.empty()) {
-    recorder_ = std::make_unique<RecordingWriter>(session.recordPath, session.timeOfDaySeconds);
-  }
-  if (!session.transcriptPath.empty()) {
-    transcript_ = std::make_unique<Transcript>(session.transcriptPath);
-  }
   // All before SDL's video starts: a child process tries GL so this one never loads it (before
   // the signal handlers, which the child need not share); see EndSignals and LostWindowErrors.
   const bool accelerated = sdl::acceleratedRendererAvailable();
@@ -140,70 +120,9 @@ void SdlHost::takeInput(Input& into) {
 }
 
 WaitPlan SdlHost::planWait(double nowSeconds, double untilSeconds, Wait why) {
-  (void)why;
-  machineSeconds_ = nowSeconds;
+  (void)nowSeconds, (void)why;
   stopIfClosed();
-  pullReplay();
   return WaitPlan{.untilSeconds = untilSeconds};
-}
-
-void SdlHost::waitEnded(double nowSeconds, Wait why) {
-  (void)why;
-  machineSeconds_ = nowSeconds;
-}
-
-double SdlHost::nextScheduledKeySeconds(double nowSeconds) {
-  for (const RecordedEvents::Event& coming : coming_) {
-    if (coming.atSeconds > nowSeconds) return coming.atSeconds;
-  }
-  return std::numeric_limits<double>::infinity();
-}
-
-void SdlHost::takeScheduledKeys(double nowSeconds, std::vector<KeyEvent>& into) {
-  while (!coming_.empty() && coming_.front().atSeconds <= nowSeconds) {
-    into.push_back(coming_.front().event);
-    coming_.pop_front();
-  }
-}
-
-void SdlHost::liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) {
-  (void)atSeconds;
-  if (recorder_) recorder_->event(event.down, event.biosWord, steps);
-}
-
-void SdlHost::pullReplay() {
-  if (!replay_ || !coming_.empty()) return;
-  bool pulled = false;
-  // Events of one moment come together, as the recording's host took them in one wait.
-  while (const ScriptWord* head = replay_->peek()) {
-    // The window plays on where the recorded session's ended.
-    if (head->kind == ScriptWord::Kind::end) {
-      replay_->next();
-      continue;
-    }
-    if (!isRecordedEvent(*head)) {
-      throw Stop{2, "recording line " + std::to_string(head->line) +
-                        ": only a recording's key events play back in the window"};
-    }
-    if (pulled && head->steps != 0) return;
-    coming_.push_back(replayEvents_.take(*replay_->next(), nextReplayKeyId_));
-    pulled = true;
-  }
-  if (pulled) return;
-  // At the end, or at a word that will not parse, which next() says.
-  if (!replay_->next()) {
-    std::fputs("kopflos: the recording has ended; the keyboard plays on\n", stderr);
-    replay_.reset();
-  }
-}
-
-void SdlHost::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
-  if (transcript_) transcript_->textPrinted(row, column, colour, cp437Text);
-}
-
-void SdlHost::finish() {
-  if (recorder_) recorder_->close(machineSeconds_);
-  if (transcript_) transcript_->close();
 }
 
 void SdlHost::present(const Frame& frame) {

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,9 +13,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "host/headless/recording.h"
-#include "host/headless/script.h"
-#include "host/headless/transcript.h"
 #include "host/host.h"
 #include "host/sdl/end_signals.h"
 #include "host/sdl/gamepads.h"
@@ -30,13 +26,9 @@
 
 namespace host {
 
-// What a window session keeps or plays back besides what it shows and sounds.
-struct SessionSettings {
-  std::string recordPath;       // the session's key events are written here as a recording
-  std::string replayPath;       // a recording whose key events play in place of the keyboard's
-  std::string transcriptPath;   // one line per printed text
-  double timeOfDaySeconds = 0;  // the machine's time of day at start, for a recording's header
-  sdl::PlayerSettings player;   // the player's settings the window starts with
+// What the player sets in a window: the settings it starts with and who hears of changes.
+struct WindowSettings {
+  sdl::PlayerSettings player;  // the player's settings the window starts with
   // Called with all the settings whenever the player changes one in the window.
   std::function<void(const sdl::PlayerSettings&)> playerSettingsChanged;
 };
@@ -45,10 +37,10 @@ struct SessionSettings {
 // device; the host keys (fullscreen, screenshot, volume, mute, pause) are its own.
 class SdlHost : public Host {
  public:
-  // Opens the window titled `windowTitle`, drawn as `display` asks, the audio and what `session`
-  // names; throws std::runtime_error without a display, Stop for a file it cannot use.
+  // Opens the window titled `windowTitle`, drawn as `display` asks, with the audio and the
+  // player's `settings`; throws std::runtime_error without a display.
   explicit SdlHost(std::string_view windowTitle, sdl::DisplaySettings display = {},
-                   const SessionSettings& session = {});
+                   const WindowSettings& settings = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -67,25 +59,8 @@ class SdlHost : public Host {
   void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override;
   // Keeps the last screen until a key is pressed or the window is closed; throws Stop on a signal.
   void holdLastScreen(std::string_view message) override;
-  // Adds the text to the transcript, if there is one.
-  void textPrinted(int row, int column, int colour, std::string_view cp437Text) override;
-  // Takes the replayed recording's next key events as a wait begins.
+  // Throws Stop once the window was closed or a signal came, before a wait begins.
   WaitPlan planWait(double nowSeconds, double untilSeconds, Wait why) override;
-  // Keeps the machine's time, for the recording's end.
-  void waitEnded(double nowSeconds, Wait why) override;
-  // The moment of the replayed recording's next key event.
-  double nextScheduledKeySeconds(double nowSeconds) override;
-  // Hands over the replayed key events whose moment has come.
-  void takeScheduledKeys(double nowSeconds, std::vector<KeyEvent>& into) override;
-  // While a recording plays back, the keyboard's keys are not the program's.
-  bool liveKeysPlay() override { return !replay_.has_value(); }
-  // Writes the key event into the recording, if there is one.
-  void liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) override;
-
-  // The time of day the replayed recording's machine started at, if it says.
-  std::optional<double> recordedClockSeconds() const { return recordedClockSeconds_; }
-  // Writes out the recording and the transcript as the run ends; throws Stop{1, ...} if one fails.
-  void finish();
 
   // Whether the emulated PC is paused: its clock, sound and keys stand still.
   bool paused() const { return pausedAtSeconds_.has_value(); }
@@ -147,8 +122,6 @@ class SdlHost : public Host {
   double wallSeconds() const;
   // A key event from the keyboard or a gamepad, for the machine's clock to take.
   void arrive(const KeyEvent& event);
-  // Takes the replayed recording's next key events once the last ones are handed over.
-  void pullReplay();
 
   // Destroyed in reverse: the signals and the window watch go before SDL, the X error handler
   // after.
@@ -163,15 +136,7 @@ class SdlHost : public Host {
   static constexpr double exactSleepBelowSeconds = 0.002;  // waits this short are slept exactly
   static constexpr double pumpIntervalSeconds = 0.0005;    // how fresh the window's events must be
   double lastPumpSeconds_ = -1;  // real time the window system was last asked for events
-  double machineSeconds_ = 0;    // the machine's time at the last wait
-  std::deque<RecordedEvents::Event> coming_;  // replayed key events whose moment has not come
-  std::vector<KeyEvent> taken_;               // key events taken in and not yet handed over
-  std::unique_ptr<RecordingWriter> recorder_;
-  std::optional<Script> replay_;
-  RecordedEvents replayEvents_;
-  int nextReplayKeyId_ = 1;
-  std::optional<double> recordedClockSeconds_;
-  std::unique_ptr<Transcript> transcript_;
+  std::vector<KeyEvent> taken_;  // key events taken in and not yet handed over
   bool closed_ = false;
   bool lossReported_ = false;  // standard error was told of the destroyed window
   bool redrawWanted_ = false;  // the window was exposed or resized since the last redraw

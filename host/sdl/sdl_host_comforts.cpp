@@ -5,9 +5,9 @@
 #include <ctime>
 #include <string>
 
-#include "host/headless/shots.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_host.h"
+#include "session/shots.h"
 
 namespace host {
 

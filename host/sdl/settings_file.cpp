@@ -13,7 +13,7 @@
 #include <set>
 #include <utility>
 
-#include "host/headless/script.h"
+#include "host/pc_keys.h"
 #include "host/sdl/settings_layout.h"
 
 namespace host::sdl {

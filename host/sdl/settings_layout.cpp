@@ -5,7 +5,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "host/headless/script.h"
+#include "host/pc_keys.h"
 #include "host/sdl/settings_file.h"
 
 namespace host::sdl {

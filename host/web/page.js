@@ -173,6 +173,10 @@
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
   }
 
+  // Where the game writes the recording of its keys, and the last game's whole recording.
+  const recordingPath = "/tmp/recording.txt";
+  let lastRecording = "";
+
   async function start() {
     overlay.hidden = true;
     messageBox.hidden = true;
@@ -184,10 +188,16 @@
     keyEvents.length = 0;
     canvas.focus();
     game = await newModule(gamePage(), null);
+    lastRecording = "";
     let status;
     try {
       status = await game.ccall("kopflos_play", "number", ["number"], [timeOfDaySeconds()], { async: true });
     } finally {
+      try {
+        lastRecording = game.FS.readFile(recordingPath, { encoding: "utf8" });
+      } catch (error) {
+        lastRecording = "";
+      }
       game = null;
     }
     window.kopflos.lastStatus = status;
@@ -235,7 +245,16 @@
     return { status, transcript, shots, captures, stderr: errors.join("\n") };
   }
 
-  window.kopflos = { run, start, lastStatus: null, audio: null, firstFrameMs: null };
+  // The keys of the game being played as a recording, ended at the machine's present time; once
+  // the game is over, its whole recording.
+  function recording() {
+    // Called directly: while the game is suspended in a sleep, ccall would give a promise that
+    // settles only once the game is over.
+    if (game) return game.UTF8ToString(game._kopflos_recording());
+    return lastRecording;
+  }
+
+  window.kopflos = { run, start, recording, lastStatus: null, audio: null, firstFrameMs: null };
 
   const missing = missingFeature();
   fitCanvas();

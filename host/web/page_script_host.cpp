@@ -1,4 +1,4 @@
-// The headless host in a web page: the same clock and script, a canvas and a page kept alive.
+// The page's script host: jumping time, a canvas and a page kept alive.
 #include "host/web/page_script_host.h"
 
 #include "host/web/page.h"
@@ -6,11 +6,10 @@
 
 namespace host {
 
-PageScriptHost::PageScriptHost(const HeadlessSettings& settings)
-    : HeadlessHost(settings), lastYieldSeconds_(web::pageSeconds()) {}
+PageScriptHost::PageScriptHost() : lastYieldSeconds_(web::pageSeconds()) {}
 
 void PageScriptHost::waitEnded(double nowSeconds, Wait why) {
-  HeadlessHost::waitEnded(nowSeconds, why);
+  JumpingHost::waitEnded(nowSeconds, why);
   if (web::pageSeconds() - lastYieldSeconds_ < yieldIntervalSeconds) return;
   drawLastFrame();
   web::sleepOnPage(0);
@@ -18,7 +17,6 @@ void PageScriptHost::waitEnded(double nowSeconds, Wait why) {
 }
 
 void PageScriptHost::present(const Frame& frame) {
-  HeadlessHost::present(frame);
   latest_.copyFrom(frame);
   drawn_ = false;
 }

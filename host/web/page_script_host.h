@@ -1,20 +1,21 @@
-// The headless host in a web page: a key script on the virtual clock, shown on the canvas.
+// The page's host for a key script: time that jumps, with the page kept alive and drawn.
 #pragma once
 
-#include "host/headless/headless_host.h"
-#include "host/headless/shots.h"
+#include "host/jumping_host.h"
+#include "session/shots.h"
 
 namespace host {
 
-// Runs a script as the headless host does, to the same bytes, while the page stays alive: the
-// page gets control now and then and its canvas shows the screen as the run goes.
-class PageScriptHost : public HeadlessHost {
+// Real time that jumps as the headless host's does, so a script run gives the same bytes,
+// while the page stays alive: the page gets control now and then and its canvas shows the
+// screen as the run goes.
+class PageScriptHost : public JumpingHost {
  public:
-  explicit PageScriptHost(const HeadlessSettings& settings);
+  PageScriptHost();
 
-  // Ends a wait as the headless host does, giving the page control now and then.
+  // Gives the page control now and then as waits end.
   void waitEnded(double nowSeconds, Wait why) override;
-  // Keeps the frame for shots and for the canvas.
+  // Keeps the frame for the canvas.
   void present(const Frame& frame) override;
   // Shows the last frame on the canvas.
   void drawLastFrame();

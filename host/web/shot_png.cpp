@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/shots.h"
+#include "session/shots.h"
 
 namespace host {
 namespace {

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <limits>
 
-#include "host/headless/headless_host.h"
-#include "support/clocked_host.h"
+#include "session/session.h"
+#include "support/headless_session.h"
 #include "support/png_read_back.h"
 
 namespace host {
@@ -75,9 +75,9 @@ TEST_F(CaptureTest, PortTraceFoldsRunsOfIdenticalReads) {
     SCOPED_TRACE(test.name);
     const fs::path path = dir_ / "ports.txt";
     {
-      HeadlessSettings settings;
+      session::SessionSettings settings;
       settings.portTracePath = path.string();
-      testing_support::Clocked<HeadlessHost> host(settings);
+      testing_support::HeadlessSession host(settings);
       EXPECT_TRUE(host.tracesPorts());
       for (const auto& [isWrite, port, value] : test.accesses)
         host.portAccess(isWrite, port, value);
@@ -87,7 +87,7 @@ TEST_F(CaptureTest, PortTraceFoldsRunsOfIdenticalReads) {
 }
 
 TEST_F(CaptureTest, WithoutATraceFilePortAccessesAreIgnored) {
-  testing_support::Clocked<HeadlessHost> host(HeadlessSettings{});
+  testing_support::HeadlessSession host(session::SessionSettings{});
   EXPECT_FALSE(host.tracesPorts());
   host.portAccess(true, 0x20, 0x20);
 }
@@ -105,10 +105,10 @@ TEST_F(CaptureTest, ShotKeepsColourNumbersAndTheirPalette) {
     palette[i * 3 + 1] = static_cast<uint8_t>(255 - i);
     palette[i * 3 + 2] = static_cast<uint8_t>(i * 7);
   }
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.scriptText = "shot:title-1 1 shot:after";
   settings.shotsDir = (dir_ / "nested" / "shots").string();  // made when missing
-  testing_support::Clocked<HeadlessHost> host(settings);
+  testing_support::HeadlessSession host(settings);
   host.present(Frame{4, 2, 0x13, pixels, palette, 256});
   host.wait(forever, Wait::input);
 
@@ -145,7 +145,7 @@ void CaptureTest::shotsAfterAWait(bool fromFile) {
   const std::vector<uint8_t> late = {2, 2};
   const std::vector<uint8_t> palette(256 * 3, 0);
   const std::string script = "wait:1 shot:busy 1 shot:keyed";
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   if (fromFile) {
     settings.scriptPath = (dir_ / "script.txt").string();
     std::ofstream(settings.scriptPath) << script;
@@ -153,7 +153,7 @@ void CaptureTest::shotsAfterAWait(bool fromFile) {
     settings.scriptText = script;
   }
   settings.shotsDir = dir_.string();
-  testing_support::Clocked<HeadlessHost> host(settings);
+  testing_support::HeadlessSession host(settings);
   host.present(Frame{2, 1, 0x13, early, palette, 256});
   // The clock stops at the wait:'s moment and the screen of that moment is taken.
   host.wait(5.0, Wait::clock);
@@ -180,10 +180,10 @@ TEST_F(CaptureTest, SixteenColourShotStaysEightBitsAPixel) {
   pixels[640 * 480 - 1] = 9;
   std::vector<uint8_t> palette(256 * 3, 0);
   palette[15 * 3] = palette[15 * 3 + 1] = palette[15 * 3 + 2] = 255;
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.scriptText = "shot:menu";
   settings.shotsDir = dir_.string();
-  testing_support::Clocked<HeadlessHost> host(settings);
+  testing_support::HeadlessSession host(settings);
   host.present(Frame{640, 480, 0x12, pixels, palette, 16});
   host.wait(forever, Wait::input);  // the shot; the script has run out
 
@@ -197,10 +197,10 @@ TEST_F(CaptureTest, SixteenColourShotStaysEightBitsAPixel) {
 }
 
 TEST_F(CaptureTest, ShotBeforeAnyFrameIsABlankScreen) {
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.scriptText = "shot:early 1";
   settings.shotsDir = dir_.string();
-  testing_support::Clocked<HeadlessHost> host(settings);
+  testing_support::HeadlessSession host(settings);
   host.wait(forever, Wait::input);
   const auto shot = readPng(dir_ / "early.png");
   ASSERT_TRUE(shot);
@@ -211,10 +211,10 @@ TEST_F(CaptureTest, ShotBeforeAnyFrameIsABlankScreen) {
 
 TEST_F(CaptureTest, ShotsDirThatCannotBeMadeStopsTheStart) {
   std::ofstream(dir_ / "file") << "x";
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.shotsDir = (dir_ / "file").string();
   try {
-    testing_support::Clocked<HeadlessHost> host(settings);
+    testing_support::HeadlessSession host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 1);
@@ -265,9 +265,9 @@ Wav parseWav(const std::string& file) {
 TEST_F(CaptureTest, EachSoundBecomesOneNumberedWav) {
   const fs::path audio = dir_ / "audio";
   {
-    HeadlessSettings settings;
+    session::SessionSettings settings;
     settings.audioDir = audio.string();
-    testing_support::Clocked<HeadlessHost> host(settings);
+    testing_support::HeadlessSession host(settings);
     const std::vector<uint8_t> first = {0x80, 0xFF, 0x00};
     const std::vector<uint8_t> second = {0x10, 0x20};
     host.queueAudio(first, 8000, 1);  // speaker off: played, but no sound of its own
@@ -316,11 +316,11 @@ TEST_F(CaptureTest, EachSoundBecomesOneNumberedWav) {
 
 TEST_F(CaptureTest, TranscriptLinesAreUtf8AndWrittenAtEveryInputWait) {
   const fs::path path = dir_ / "transcript.txt";
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.scriptText = "1 j";
   settings.transcriptPath = path.string();
   {
-    testing_support::Clocked<HeadlessHost> host(settings);
+    testing_support::HeadlessSession host(settings);
     host.textPrinted(3, 10, 14, "K\x84se");
     // Readable while the program waits for a key.
     host.wait(forever, Wait::input);
@@ -335,10 +335,10 @@ TEST_F(CaptureTest, TranscriptLinesAreUtf8AndWrittenAtEveryInputWait) {
 }
 
 TEST_F(CaptureTest, UnwritableTranscriptStopsTheStart) {
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.transcriptPath = (dir_ / "missing-dir" / "t.txt").string();
   try {
-    testing_support::Clocked<HeadlessHost> host(settings);
+    testing_support::HeadlessSession host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 1);
@@ -353,22 +353,22 @@ TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
   fs::create_symlink("/dev/full", dir_ / "audio" / "01.wav");
   const struct {
     const char* name;
-    std::function<void(HeadlessSettings&)> set;
-    std::function<void(testing_support::Clocked<HeadlessHost>&)> use;
+    std::function<void(session::SessionSettings&)> set;
+    std::function<void(testing_support::HeadlessSession&)> use;
     std::string reason;
   } cases[] = {
-      {"port trace", [](HeadlessSettings& s) { s.portTracePath = "/dev/full"; },
-       [](testing_support::Clocked<HeadlessHost>& host) {
+      {"port trace", [](session::SessionSettings& s) { s.portTracePath = "/dev/full"; },
+       [](testing_support::HeadlessSession& host) {
          host.portAccess(true, 0x3C8, 1);
          host.portAccess(false, 0x3DA, 8);
        },
        "cannot write port trace '/dev/full': No space left on device"},
-      {"transcript", [](HeadlessSettings& s) { s.transcriptPath = "/dev/full"; },
-       [](HeadlessHost& host) { host.textPrinted(1, 1, 7, "Hallo"); },
+      {"transcript", [](session::SessionSettings& s) { s.transcriptPath = "/dev/full"; },
+       [](session::Session& host) { host.textPrinted(1, 1, 7, "Hallo"); },
        "cannot write transcript '/dev/full': No space left on device"},
       {"sound still playing",
-       [this](HeadlessSettings& s) { s.audioDir = (dir_ / "audio").string(); },
-       [](testing_support::Clocked<HeadlessHost>& host) {
+       [this](session::SessionSettings& s) { s.audioDir = (dir_ / "audio").string(); },
+       [](testing_support::HeadlessSession& host) {
          host.speaker(true);
          host.queueAudio(std::vector<uint8_t>(100, 0x80), 11025, 1);
        },
@@ -377,11 +377,11 @@ TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessSettings settings;
+    session::SessionSettings settings;
     c.set(settings);
     testing::internal::CaptureStderr();
     {
-      testing_support::Clocked<HeadlessHost> host(settings);
+      testing_support::HeadlessSession host(settings);
       c.use(host);
       try {
         host.finish();

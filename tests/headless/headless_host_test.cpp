@@ -1,13 +1,12 @@
-// Tests of the headless host's virtual clock, its script runner and its audio timing.
-#include "host/headless/headless_host.h"
-
+// Tests of the script player: a session over the headless host, driven by the machine's clock.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <sstream>
 
 #include "host/pc_keys.h"
-#include "support/clocked_host.h"
+#include "session/session.h"
+#include "support/headless_session.h"
 
 namespace host {
 namespace {
@@ -16,13 +15,13 @@ constexpr double forever = std::numeric_limits<double>::infinity();
 constexpr uint16_t keyOne = 0x0231;
 constexpr uint16_t keyJ = 0x246A;
 
-HeadlessSettings scripted(std::string text) {
-  HeadlessSettings settings;
+session::SessionSettings scripted(std::string text) {
+  session::SessionSettings settings;
   settings.scriptText = std::move(text);
   return settings;
 }
 
-std::vector<KeyEvent> takeKeys(testing_support::Clocked<HeadlessHost>& host) {
+std::vector<KeyEvent> takeKeys(testing_support::HeadlessSession& host) {
   Input input;
   host.takeDue(input);
   EXPECT_FALSE(input.releaseAllKeys);
@@ -31,7 +30,7 @@ std::vector<KeyEvent> takeKeys(testing_support::Clocked<HeadlessHost>& host) {
 
 // Once the words are used up, the program may go on waiting for input a second longer (it may
 // still act on the last key); then the run ends.
-void expectRunsOut(testing_support::Clocked<HeadlessHost>& host, Wait why) {
+void expectRunsOut(testing_support::HeadlessSession& host, Wait why) {
   const double outOfWordsAt = host.now();
   try {
     host.wait(forever, why);
@@ -56,7 +55,7 @@ void expectTyped(const std::vector<KeyEvent>& keys, uint16_t biosWord) {
 }
 
 TEST(HeadlessClock, StartsAtZeroAndMovesOnlyWhenWaiting) {
-  testing_support::Clocked<HeadlessHost> host(scripted(""));
+  testing_support::HeadlessSession host(scripted(""));
   EXPECT_EQ(host.now(), 0);
   EXPECT_EQ(host.now(), 0);
   host.wait(0.25, Wait::clock);
@@ -71,7 +70,7 @@ TEST(HeadlessClock, StartsAtZeroAndMovesOnlyWhenWaiting) {
 }
 
 TEST(HeadlessScript, TypesOneKeyAtEachInputWait) {
-  testing_support::Clocked<HeadlessHost> host(scripted("1 j"));
+  testing_support::HeadlessSession host(scripted("1 j"));
   host.wait(forever, Wait::input);
   const auto first = takeKeys(host);
   expectTyped(first, keyOne);
@@ -88,7 +87,7 @@ TEST(HeadlessScript, TypesOneKeyAtEachInputWait) {
 }
 
 TEST(HeadlessScript, ClockAndPortWaitsTypeNothing) {
-  testing_support::Clocked<HeadlessHost> host(scripted("1"));
+  testing_support::HeadlessSession host(scripted("1"));
   host.wait(1, Wait::clock);
   host.wait(2, Wait::port);
   EXPECT_TRUE(takeKeys(host).empty());
@@ -97,7 +96,7 @@ TEST(HeadlessScript, ClockAndPortWaitsTypeNothing) {
 }
 
 TEST(HeadlessScript, WaitWordHoldsTheNextWordBack) {
-  testing_support::Clocked<HeadlessHost> host(scripted("wait:2.5 1 wait:0 j"));
+  testing_support::HeadlessSession host(scripted("wait:2.5 1 wait:0 j"));
   // A timed wait that ends first returns at its end, with no key.
   host.wait(1, Wait::timed);
   EXPECT_DOUBLE_EQ(host.now(), 1);
@@ -113,12 +112,12 @@ TEST(HeadlessScript, WaitWordHoldsTheNextWordBack) {
 }
 
 TEST(HeadlessScript, WaitWordTimePassesWhileTheProgramRunsOn) {
-  testing_support::Clocked<HeadlessHost> host(scripted("wait:1 1"));
+  testing_support::HeadlessSession host(scripted("wait:1 1"));
   host.wait(forever, Wait::input);  // carries out wait:1 at 0, the key is due at 1
   EXPECT_DOUBLE_EQ(host.now(), 1);
   expectTyped(takeKeys(host), keyOne);
 
-  testing_support::Clocked<HeadlessHost> busy(scripted("wait:1 1"));
+  testing_support::HeadlessSession busy(scripted("wait:1 1"));
   busy.wait(0.3, Wait::timed);
   busy.wait(0.9, Wait::clock);  // the program spins on the clock past most of the second
   busy.wait(forever, Wait::input);
@@ -127,7 +126,7 @@ TEST(HeadlessScript, WaitWordTimePassesWhileTheProgramRunsOn) {
 }
 
 TEST(HeadlessScript, HoldReleasesTheKeyOnTime) {
-  testing_support::Clocked<HeadlessHost> host(scripted("hold:<right>:2"));
+  testing_support::HeadlessSession host(scripted("hold:<right>:2"));
   host.wait(forever, Wait::input);
   const auto pressed = takeKeys(host);
   ASSERT_EQ(pressed.size(), 1u);
@@ -149,7 +148,7 @@ TEST(HeadlessScript, HoldReleasesTheKeyOnTime) {
 }
 
 TEST(HeadlessScript, AHeldKeyKeepsAnEndedScriptRunningUntilItsRelease) {
-  testing_support::Clocked<HeadlessHost> host(scripted("hold:1:0.7"));
+  testing_support::HeadlessSession host(scripted("hold:1:0.7"));
   host.wait(forever, Wait::input);
   EXPECT_EQ(takeKeys(host).size(), 1u);
   host.wait(forever, Wait::input);  // nothing left to type, but the release is still due
@@ -161,7 +160,7 @@ TEST(HeadlessScript, AHeldKeyKeepsAnEndedScriptRunningUntilItsRelease) {
 }
 
 TEST(HeadlessScript, KeysTypedWhileAKeyIsHeldComeBeforeItsRelease) {
-  testing_support::Clocked<HeadlessHost> host(scripted("hold:<right>:1 wait:0.5 <space>"));
+  testing_support::HeadlessSession host(scripted("hold:<right>:1 wait:0.5 <space>"));
   host.wait(forever, Wait::input);
   EXPECT_EQ(takeKeys(host).size(), 1u);
   host.wait(forever, Wait::input);
@@ -173,17 +172,17 @@ TEST(HeadlessScript, KeysTypedWhileAKeyIsHeldComeBeforeItsRelease) {
 }
 
 TEST(HeadlessScript, AnEmptyScriptRunsOutAtTheFirstInputWait) {
-  testing_support::Clocked<HeadlessHost> host(HeadlessSettings{});
+  testing_support::HeadlessSession host(session::SessionSettings{});
   host.wait(5, Wait::clock);
   expectRunsOut(host, Wait::timed);
 }
 
 TEST(HeadlessScript, StandardInputIsReadOnlyWhenAWordIsNeeded) {
   std::istringstream input("1 oops");
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.scriptPath = "-";
   settings.standardInput = &input;
-  testing_support::Clocked<HeadlessHost> host(settings);
+  testing_support::HeadlessSession host(settings);
   EXPECT_EQ(input.tellg(), 0);
   host.wait(forever, Wait::input);
   expectTyped(takeKeys(host), keyOne);
@@ -198,24 +197,24 @@ TEST(HeadlessScript, StandardInputIsReadOnlyWhenAWordIsNeeded) {
 
 TEST(HeadlessScript, EndOfStandardInputEndsTheRun) {
   std::istringstream input("# only a comment\n");
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.scriptPath = "-";
   settings.standardInput = &input;
-  testing_support::Clocked<HeadlessHost> host(settings);
+  testing_support::HeadlessSession host(settings);
   expectRunsOut(host, Wait::input);
 }
 
 TEST(HeadlessScript, ABadScriptFileStopsWhenTheHostIsMade) {
-  HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.scriptPath = "/nonexistent/headless/script";
   try {
-    testing_support::Clocked<HeadlessHost> host(settings);
+    testing_support::HeadlessSession host(settings);
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 2);
   }
   try {
-    testing_support::Clocked<HeadlessHost> host(scripted("1\n2 <escape>"));
+    testing_support::HeadlessSession host(scripted("1\n2 <escape>"));
     ADD_FAILURE() << "no Stop thrown";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 2);

@@ -1,5 +1,5 @@
 // Tests of the headless key script: which words it takes, which it refuses, and how it reads.
-#include "host/headless/script.h"
+#include "session/script.h"
 
 #include <gtest/gtest.h>
 

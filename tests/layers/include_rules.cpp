@@ -54,12 +54,8 @@ const std::set<std::string>& sdlLayers() {
 }
 
 const std::set<std::pair<std::string, std::string>>& knownExceptions() {
-  // Temporary: the window and the page still take the scripts, recordings and captures from the
-  // headless back end until these move to session/. Delete each pair with its last include.
-  static const std::set<std::pair<std::string, std::string>> exceptions = {
-      {"host/sdl", "host/headless"},
-      {"host/web", "host/headless"},
-  };
+  // None: a sideways include waits here only while it is being moved away.
+  static const std::set<std::pair<std::string, std::string>> exceptions = {};
   return exceptions;
 }
 

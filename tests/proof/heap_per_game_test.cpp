@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/program_end.h"
 #include "proof/proof_support.h"
+#include "session/session.h"
 #include "state/game_state.h"
 
 namespace {
@@ -70,10 +71,11 @@ TEST(HeapPerGame, AThousandGamesHoldNoMoreHeapThanTen) {
   constexpr int games = 1000;
   GamesWords words(games);
   std::istream wordStream(&words);
-  host::HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.scriptPath = "-";
   settings.standardInput = &wordStream;
-  host::HeadlessHost headless(settings);
+  host::HeadlessHost backEnd;
+  session::Session headless(backEnd, settings);
   HeapNotingHost host(headless, games + 1);
 
   machine::MachineConfig config;

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/program_end.h"
 #include "proof/proof_support.h"
+#include "session/session.h"
 #include "state/game_state.h"
 #include "tools/make-assets/data_files.h"
 
@@ -144,9 +145,10 @@ TEST_P(WindowClosed, UnwindsCleanlyAndTheNextRunStartsAfresh) {
   directory_ = runDirectory(std::string("close-") + c.name);
   const int descriptorsBefore = openDescriptors();
   {
-    host::HeadlessSettings settings;
+    session::SessionSettings settings;
     settings.scriptText = c.script;
-    host::HeadlessHost headless(settings);
+    host::HeadlessHost backEnd;
+    session::Session headless(backEnd, settings);
     WindowClosingHost host(headless, c.moment);
     const RunEnd how = runProgramOn(host, directory_);
     ASSERT_TRUE(host.closed) << "the run ended before the window was closed";
@@ -165,9 +167,10 @@ TEST_P(WindowClosed, UnwindsCleanlyAndTheNextRunStartsAfresh) {
   }
 
   // Nothing of the closed run is left over: a new one plays a game to the prompt.
-  host::HeadlessSettings settings;
+  session::SessionSettings settings;
   settings.scriptText = "1 <space> <esc> x y n";
-  host::HeadlessHost headless(settings);
+  host::HeadlessHost backEnd;
+  session::Session headless(backEnd, settings);
   const RunEnd next = runProgramOn(headless, directory_);
   EXPECT_TRUE(next.ended);
   EXPECT_EQ(next.end.exitStatus, 0);

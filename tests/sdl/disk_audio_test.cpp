@@ -41,7 +41,7 @@ TEST(DiskAudio, TheDeviceHearsTheSoundAtThePlayersVolumeAndNothingWhenMuted) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
-    host::SessionSettings session;
+    host::WindowSettings session;
     session.player.volumePercent = 50;
     testing_support::Clocked<host::SdlHost> host("Kopflos", {}, session);
     // Three seconds of one level, 64 steps above the middle: 16384 on the device's scale.

@@ -58,7 +58,7 @@ class GamepadTest : public testing::Test {
     if (attached_) SDL_JoystickDetachVirtual(deviceIndex_);
   }
   void start(host::sdl::PlayerSettings player = {}) {
-    host::SessionSettings session;
+    host::WindowSettings session;
     session.player = std::move(player);
     host_ = std::make_unique<testing_support::Clocked<host::SdlHost>>(
         "Kopflos", host::sdl::DisplaySettings{}, session);

@@ -27,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 // A host whose player's settings start as `player`, keeping every report of a change.
 class ComfortsTest : public testing::Test {
  protected:
-  host::SessionSettings sessionFor(host::sdl::PlayerSettings player) {
-    host::SessionSettings session;
+  host::WindowSettings sessionFor(host::sdl::PlayerSettings player) {
+    host::WindowSettings session;
     session.player = std::move(player);
     session.playerSettingsChanged = [this](const host::sdl::PlayerSettings& settings) {
       reports.push_back(settings);

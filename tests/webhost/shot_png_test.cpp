@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/shots.h"
+#include "session/shots.h"
 #include "support/png_read_back.h"
 
 namespace host {

@@ -1,5 +1,5 @@
-// Writes the transcript of a headless run, a buffer of lines at a time.
-#include "host/headless/transcript.h"
+// Writes the transcript of a session, a buffer of lines at a time.
+#include "session/transcript.h"
 
 #include <cerrno>
 #include <cstring>

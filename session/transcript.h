@@ -1,4 +1,4 @@
-// The transcript of a headless run: every text the program prints, one line each.
+// The transcript of a session: every text the program prints, one line each.
 #pragma once
 
 #include <cstdio>

@@ -1,10 +1,12 @@
 // Recorded key events: their moments on the recording's grid, and the file they are written to.
-#include "host/headless/recording.h"
+#include "session/recording.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "host/time_of_day.h"
 
@@ -43,12 +45,24 @@ void RecordingWriter::event(bool down, uint16_t biosWord, int64_t steps) {
   if (std::fputs(word.c_str(), file_.get()) < 0 || std::fflush(file_.get()) != 0) fail();
 }
 
-void RecordingWriter::close(double machineSeconds) {
-  if (!file_) return;
+std::string RecordingWriter::endWords(double machineSeconds) const {
   // Seventeen digits read back as the very same number.
   char number[40];
   std::snprintf(number, sizeof number, "%.17g", machineSeconds);
-  const std::string word = (keysDown_ > 0 ? "\nend:" : "end:") + std::string(number) + "\n";
+  return (keysDown_ > 0 ? "\nend:" : "end:") + std::string(number) + "\n";
+}
+
+std::string RecordingWriter::soFar(double machineSeconds) const {
+  std::ifstream written(path_, std::ios::binary);
+  if (!written) return "";
+  std::string text{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+  // Once closed, the file holds its end already.
+  return file_ ? text + endWords(machineSeconds) : text;
+}
+
+void RecordingWriter::close(double machineSeconds) {
+  if (!file_) return;
+  const std::string word = endWords(machineSeconds);
   if (std::fputs(word.c_str(), file_.get()) < 0) fail();
   if (std::fclose(file_.release()) != 0) fail();
 }

@@ -1,4 +1,4 @@
-// The key script of a headless run: its words, how they are read, and what they mean.
+// The key script language: its words, how they are read, and what they mean.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/headless/script_reader.h"
 #include "host/host.h"
+#include "host/pc_keys.h"
+#include "session/script_reader.h"
 
 namespace host {
 
@@ -55,18 +56,9 @@ inline bool isRecordedEvent(const ScriptWord& word) {
   return word.kind == ScriptWord::Kind::press || word.kind == ScriptWord::Kind::release;
 }
 
-// The key as a script writes it: a character, a bracketed name, or <XXXX> for its BIOS word.
-std::string scriptKeyName(uint16_t biosWord);
-
 // Parses one word that stands on `line` of the script `scriptName` names; a word it does not know
 // throws Stop{2, ...}.
 ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scriptName = "script");
-
-// The word as a message can show it: bytes that do not print are written as \xNN.
-std::string printableWord(std::string_view word);
-
-// The BIOS word of a key as a script names it: one character or a bracketed name like <esc>.
-std::optional<uint16_t> scriptKeyWord(std::string_view key);
 
 // The words of a script, in order: parsed all at once from a text, or read one by one as they
 // are needed from a file, standard input or a stream.

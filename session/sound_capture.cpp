@@ -1,5 +1,5 @@
 // Captures the sounds the card plays as numbered 8-bit WAV files.
-#include "host/headless/sound_capture.h"
+#include "session/sound_capture.h"
 
 #include <array>
 #include <cerrno>

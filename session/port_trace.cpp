@@ -1,5 +1,5 @@
-// Writes the port trace of a headless run, folding repeated reads into one line.
-#include "host/headless/port_trace.h"
+// Writes the port trace of a session, folding repeated reads into one line.
+#include "session/port_trace.h"
 
 #include <cerrno>
 #include <cinttypes>

@@ -1,4 +1,4 @@
-// Screen shots of a headless run: the last presented frame, kept and written as an indexed PNG.
+// Screen shots: the last presented frame, kept and written as an indexed PNG.
 #pragma once
 
 #include <array>

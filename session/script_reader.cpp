@@ -1,5 +1,5 @@
 // Reads the bytes of key scripts from files, standard input and streams.
-#include "host/headless/script_reader.h"
+#include "session/script_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

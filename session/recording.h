@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless/script.h"
 #include "host/host.h"
+#include "session/script.h"
 
 namespace host {
 
@@ -47,7 +47,13 @@ class RecordingWriter {
   // a failed write throws Stop{1, ...}.
   void close(double machineSeconds);
 
+  // The recording written so far, ended as close() would end it at `machineSeconds`; empty once
+  // the file cannot be read back.
+  std::string soFar(double machineSeconds) const;
+
  private:
+  // The words that end the recording at the machine's time `machineSeconds`.
+  std::string endWords(double machineSeconds) const;
   // Throws Stop{1, ...} naming the file and the reason.
   [[noreturn]] void fail();
 

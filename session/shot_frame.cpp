@@ -1,7 +1,7 @@
 // The copy of a presented frame that a shot is taken from.
 #include <algorithm>
 
-#include "host/headless/shots.h"
+#include "session/shots.h"
 
 namespace host {
 

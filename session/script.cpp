@@ -1,5 +1,5 @@
-// Reads and parses the words of a headless key script.
-#include "host/headless/script.h"
+// Reads and parses the words of a key script.
+#include "session/script.h"
 
 #include <array>
 #include <cctype>
@@ -22,17 +22,6 @@ namespace {
 constexpr std::size_t maxWordLength = 256;
 // The most white space and comment bytes before a word, so an endless run of them ends too.
 constexpr std::size_t maxGapBytes = std::size_t{1} << 20;
-
-struct NamedKey {
-  std::string_view name;
-  uint16_t biosWord;
-};
-
-constexpr std::array namedKeys = {
-    NamedKey{"<up>", keyUp},       NamedKey{"<down>", keyDown}, NamedKey{"<left>", keyLeft},
-    NamedKey{"<right>", keyRight}, NamedKey{"<esc>", keyEsc},   NamedKey{"<space>", keySpace},
-    NamedKey{"<enter>", keyEnter},
-};
 
 [[noreturn]] void badWord(std::string_view scriptName, int line, std::string_view what,
                           std::string_view word) {
@@ -123,51 +112,6 @@ std::optional<std::pair<std::string, int>> readRawWord(ScriptReader& input, int&
 }
 
 }  // namespace
-
-std::string printableWord(std::string_view word) {
-  std::string shown;
-  for (const char c : word) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += c;
-    } else {
-      constexpr char hex[] = "0123456789abcdef";
-      shown += "\\x";
-      shown += hex[byte >> 4];
-      shown += hex[byte & 0xF];
-    }
-  }
-  return shown;
-}
-
-std::optional<uint16_t> scriptKeyWord(std::string_view key) {
-  if (key.size() == 1) return biosWordForCharacter(key[0]);
-  for (const NamedKey& named : namedKeys) {
-    if (key == named.name) return named.biosWord;
-  }
-  // Any key by its BIOS word, as a recording writes the keys that have no name: <4838>.
-  if (key.size() == 6 && key.front() == '<' && key.back() == '>') {
-    uint16_t word = 0;
-    const auto [end, error] = std::from_chars(key.data() + 1, key.data() + 5, word, 16);
-    if (error == std::errc() && end == key.data() + 5) return word;
-  }
-  return std::nullopt;
-}
-
-std::string scriptKeyName(uint16_t biosWord) {
-  for (const NamedKey& named : namedKeys) {
-    if (named.biosWord == biosWord) return std::string(named.name);
-  }
-  // A character stands for itself where it types this very word (and starts no comment).
-  const auto character = static_cast<char>(biosWord & 0xFF);
-  if (character > ' ' && character < 0x7F && character != '#' &&
-      biosWordForCharacter(character) == biosWord) {
-    return std::string(1, character);
-  }
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "<%04X>", static_cast<unsigned>(biosWord));
-  return hex;
-}
 
 namespace {
 

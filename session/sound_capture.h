@@ -1,4 +1,4 @@
-// The sounds of a headless run, captured as WAV files: one per time the card's speaker is on.
+// The sounds of a session, captured as WAV files: one per time the card's speaker is on.
 #pragma once
 
 #include <cstdint>

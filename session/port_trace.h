@@ -1,4 +1,4 @@
-// The port trace of a headless run: every I/O access the program makes, one line each.
+// The port trace of a session: every I/O access the program makes, one line each.
 #pragma once
 
 #include <cstdint>

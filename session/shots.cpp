@@ -1,5 +1,5 @@
 // Writes a kept frame as an indexed-colour PNG through libpng.
-#include "host/headless/shots.h"
+#include "session/shots.h"
 
 #include <png.h>
 

@@ -1,0 +1,172 @@
+// The session layer: what it opens, and how it answers the hooks before passing each call on.
+#include "session/session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+namespace session {
+namespace {
+
+host::Script openScript(const SessionSettings& settings) {
+  if (settings.scriptText) return host::Script::fromText(*settings.scriptText);
+  if (settings.scriptPath == "-") {
+    if (settings.standardInput != nullptr) {
+      return host::Script::fromStream(*settings.standardInput);
+    }
+    return host::Script::fromStandardInput();
+  }
+  if (settings.scriptPath.empty()) return host::Script();
+  return host::Script::fromFile(settings.scriptPath);
+}
+
+void makeDirectory(const std::string& directory, const char* what) {
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error || !std::filesystem::is_directory(directory)) {
+    throw host::Stop{1, std::string("cannot make ") + what + " '" + directory +
+                            "': " + (error ? error.message() : "not a directory")};
+  }
+}
+
+}  // namespace
+
+SessionFiles::SessionFiles(const SessionSettings& settings)
+    : givenClockSeconds_(settings.clockSeconds), shotsDir_(settings.shotsDir) {
+  if (settings.scriptText || !settings.scriptPath.empty()) {
+    player_.emplace(openScript(settings), givenClockSeconds_,
+                    [this](const std::string& name) { takeShot(name); });
+  }
+  if (!settings.replayPath.empty()) replay_.emplace(settings.replayPath);
+  if (!settings.recordPath.empty()) {
+    recorder_ = std::make_unique<host::RecordingWriter>(settings.recordPath,
+                                                        settings.recordTimeOfDaySeconds);
+  }
+  if (!shotsDir_.empty()) makeDirectory(shotsDir_, "shots directory");
+  if (!settings.transcriptPath.empty()) {
+    transcript_ = std::make_unique<host::Transcript>(settings.transcriptPath);
+  }
+  if (!settings.portTracePath.empty()) {
+    portTrace_ = std::make_unique<host::PortTrace>(settings.portTracePath);
+  }
+  if (!settings.audioDir.empty()) {
+    soundCapture_ = std::make_unique<host::SoundCapture>(settings.audioDir);
+  }
+}
+
+SessionFiles::~SessionFiles() = default;
+
+void SessionFiles::takeShot(const std::string& name) {
+  if (shotsDir_.empty()) {
+    if (!toldShotsSkipped_) {
+      std::fprintf(stderr, "shot:%s and later shots skipped: no shots directory given\n",
+                   name.c_str());
+      toldShotsSkipped_ = true;
+    }
+    return;
+  }
+  host::writeShotPng(std::filesystem::path(shotsDir_) / (name + ".png"), lastFrame_);
+}
+
+Session::Session(const SessionSettings& settings, const HostMaker& makeInner)
+    : SessionFiles(settings), ForwardingHost(*(ownedInner_ = makeInner())) {
+  playOverJumpingTime();
+}
+
+Session::Session(host::Host& inner, const SessionSettings& settings)
+    : SessionFiles(settings), ForwardingHost(inner) {
+  playOverJumpingTime();
+}
+
+Session::~Session() = default;
+
+void Session::playOverJumpingTime() {
+  if (player_ || inner().followsRealTime()) return;
+  player_.emplace(host::Script(), givenClockSeconds_,
+                  [this](const std::string& name) { takeShot(name); });
+}
+
+std::optional<double> Session::recordedClockSeconds() const {
+  if (player_) return player_->recordedClockSeconds();
+  if (replay_) return replay_->recordedClockSeconds();
+  return std::nullopt;
+}
+
+void Session::finish() {
+  if (portTrace_) portTrace_->close();
+  if (soundCapture_) soundCapture_->finish();
+  if (recorder_) recorder_->close(machineSeconds_);
+  if (transcript_) transcript_->close();
+}
+
+std::string Session::recordingSoFar() const {
+  return recorder_ ? recorder_->soFar(machineSeconds_) : "";
+}
+
+void Session::portAccess(bool isWrite, uint16_t port, uint8_t value) {
+  if (portTrace_) portTrace_->access(isWrite, port, value);
+}
+
+void Session::present(const host::Frame& frame) {
+  // Only shots look at the frame, so without them nothing is copied.
+  if (!shotsDir_.empty()) lastFrame_.copyFrom(frame);
+  ForwardingHost::present(frame);
+}
+
+void Session::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
+  if (soundCapture_) soundCapture_->add(bytes, rateHz, channelCount);
+  ForwardingHost::queueAudio(bytes, rateHz, channelCount);
+}
+
+void Session::speaker(bool on) {
+  if (soundCapture_) soundCapture_->speaker(on);
+  ForwardingHost::speaker(on);
+}
+
+void Session::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
+  if (transcript_) transcript_->textPrinted(row, column, colour, cp437Text);
+  ForwardingHost::textPrinted(row, column, colour, cp437Text);
+}
+
+host::WaitPlan Session::planWait(double nowSeconds, double untilSeconds, host::Wait why) {
+  machineSeconds_ = nowSeconds;
+  // The host's own plan comes first: a window closed ends the run before anything plays.
+  host::WaitPlan plan = ForwardingHost::planWait(nowSeconds, untilSeconds, why);
+  if (replay_) replay_->pull();
+  if (!player_) return plan;
+  // A reader of the file sees the texts so far.
+  if (transcript_ && (why == host::Wait::input || why == host::Wait::timed)) transcript_->flush();
+  return player_->planWait(nowSeconds, untilSeconds, why);
+}
+
+void Session::waitEnded(double nowSeconds, host::Wait why) {
+  machineSeconds_ = nowSeconds;
+  if (player_) player_->waitEnded(nowSeconds, why);
+  ForwardingHost::waitEnded(nowSeconds, why);
+}
+
+double Session::nextScheduledKeySeconds(double nowSeconds) {
+  double nextSeconds = ForwardingHost::nextScheduledKeySeconds(nowSeconds);
+  if (player_) nextSeconds = std::min(nextSeconds, player_->nextScheduledKeySeconds(nowSeconds));
+  if (replay_) nextSeconds = std::min(nextSeconds, replay_->nextKeySeconds(nowSeconds));
+  return nextSeconds;
+}
+
+void Session::takeScheduledKeys(double nowSeconds, std::vector<host::KeyEvent>& into) {
+  ForwardingHost::takeScheduledKeys(nowSeconds, into);
+  if (player_) player_->takeScheduledKeys(nowSeconds, into);
+  if (replay_) replay_->takeDue(nowSeconds, into);
+}
+
+bool Session::liveKeysPlay() {
+  const bool innerPlays = ForwardingHost::liveKeysPlay();
+  return innerPlays && !(replay_ && replay_->playing());
+}
+
+void Session::liveKeyStamped(const host::KeyEvent& event, double atSeconds, int64_t steps) {
+  if (recorder_) recorder_->event(event.down, event.biosWord, steps);
+  ForwardingHost::liveKeyStamped(event, atSeconds, steps);
+}
+
+}  // namespace session
