@@ -14,23 +14,7 @@ endforeach()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-kopflos_library(kopflos_codepage DIRS codepage)
-kopflos_library(kopflos_font FILES ${KOPFLOS_NATIVE_BUILD}/generated/vga_font.cpp)
-kopflos_library(kopflos_host DIRS host)
-kopflos_library(kopflos_machine DIRS machine LINKS kopflos_host kopflos_font)
-kopflos_library(kopflos_platform DIRS platform LINKS kopflos_machine kopflos_codepage)
-include(${CMAKE_SOURCE_DIR}/cmake/program.cmake)
-# The session writes its PNGs through libpng, which Emscripten lacks; the web host has a writer
-# of its own.
-kopflos_library(kopflos_session DIRS session EXCLUDE session/shots.cpp
-  LINKS kopflos_host kopflos_codepage)
-kopflos_library(kopflos_host_web DIRS host/web LINKS kopflos_host kopflos_session)
-# The options are read as the native runner reads them; of the window's, only the scaling's
-# names and the settings' layout (which reads a volume) are needed.
-kopflos_library(kopflos_app
-  FILES app/lib/options.cpp app/lib/run_on_host.cpp host/sdl/display_settings.cpp
-  host/sdl/settings_layout.cpp
-  LINKS kopflos_program kopflos_session kopflos_host_web)
+include(${CMAKE_SOURCE_DIR}/cmake/libraries.cmake)
 
 set(embedded_data "")
 foreach(file ${KOPFLOS_DATA_FILES})

@@ -16,7 +16,7 @@
 #include "session/recording.h"
 #include "session/script_player.h"
 #include "session/session_settings.h"
-#include "session/shots.h"
+#include "shot/shot_png.h"
 #include "session/sound_capture.h"
 #include "session/transcript.h"
 #include "session/window_replay.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "session/shots.h"
+#include "shot/shot_png.h"
 
 namespace host::sdl {
 

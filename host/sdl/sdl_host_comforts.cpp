@@ -7,7 +7,7 @@
 
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_host.h"
-#include "session/shots.h"
+#include "shot/shot_png.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/jumping_host.h"
-#include "session/shots.h"
+#include "shot/shot_png.h"
 
 namespace host {
 

@@ -26,12 +26,14 @@ const LayerTable& allowedIncludes() {
       {"screens", {"platform"}},
       {"combat", {"state", "sound", "platform"}},
       {"game", {"combat", "screens", "sound", "state", "platform"}},
+      // Indexed PNG shots of a presented frame, for the session's shots and the window's F12.
+      {"shot", {"host"}},
       // What a run keeps and replays, around any host.
-      {"session", {"host", "codepage"}},
+      {"session", {"host", "shot", "codepage"}},
       // The back ends: the interface, never one another.
       {"host/headless", {"host", "codepage"}},
-      {"host/sdl", {"host"}},
-      {"host/web", {"host"}},
+      {"host/sdl", {"host", "shot"}},
+      {"host/web", {"host", "shot"}},
       // The runner picks a host and runs the main program on the machine.
       {"app",
        {"game", "platform", "machine", "session", "host", "host/headless", "host/sdl", "host/web"}},

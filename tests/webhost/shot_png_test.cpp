@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "session/shots.h"
+#include "shot/shot_png.h"
 #include "support/png_read_back.h"
 
 namespace host {

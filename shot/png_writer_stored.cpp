@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "session/shots.h"
+#include "shot/shot_png.h"
 
 namespace host {
 namespace {

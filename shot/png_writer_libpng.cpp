@@ -1,5 +1,5 @@
 // Writes a kept frame as an indexed-colour PNG through libpng.
-#include "session/shots.h"
+#include "shot/shot_png.h"
 
 #include <png.h>
 

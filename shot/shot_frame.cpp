@@ -1,7 +1,7 @@
 // The copy of a presented frame that a shot is taken from.
 #include <algorithm>
 
-#include "session/shots.h"
+#include "shot/shot_png.h"
 
 namespace host {
 
