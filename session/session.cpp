@@ -104,6 +104,10 @@ std::string Session::recordingSoFar() const {
   return recorder_ ? recorder_->soFar(machineSeconds_) : "";
 }
 
+void Session::flushTranscript() {
+  if (transcript_) transcript_->flush();
+}
+
 void Session::portAccess(bool isWrite, uint16_t port, uint8_t value) {
   if (portTrace_) portTrace_->access(isWrite, port, value);
 }

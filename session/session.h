@@ -16,10 +16,10 @@
 #include "session/recording.h"
 #include "session/script_player.h"
 #include "session/session_settings.h"
-#include "shot/shot_png.h"
 #include "session/sound_capture.h"
 #include "session/transcript.h"
 #include "session/window_replay.h"
+#include "shot/shot_png.h"
 
 namespace session {
 
@@ -76,6 +76,9 @@ class Session : private SessionFiles, public host::ForwardingHost {
   // The recording of the live keys so far, ended at the machine's time of the last wait;
   // empty without a recorder.
   std::string recordingSoFar() const;
+
+  // Writes out the transcript's lines held so far, so a reader of its file sees them all.
+  void flushTranscript();
 
   // Records one port access in the port trace; wired to the machine's I/O bus trace.
   void portAccess(bool isWrite, uint16_t port, uint8_t value);

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ namespace {
 constexpr const char* dataDir = "/data";
 constexpr const char* runDir = "/run";
 constexpr const char* recordingPath = "/tmp/recording.txt";
+constexpr const char* transcriptPath = "/tmp/transcript.txt";
 
 // The session of the game being played, for its recording; none between games.
 session::Session* playing = nullptr;
@@ -45,6 +48,8 @@ EMSCRIPTEN_KEEPALIVE int kopflos_play(double timeOfDaySeconds) {
       [timeOfDaySeconds] {
         session::SessionSettings settings;
         settings.recordPath = recordingPath;
+        // The texts it prints too, so a recording's replay elsewhere can be held to them.
+        settings.transcriptPath = transcriptPath;
         // The recording's clock is written to the hundredth, so its replay starts the same.
         const double timeOfDay = host::parseTimeOfDay(host::formatTimeOfDay(timeOfDaySeconds))
                                      .value_or(timeOfDaySeconds);
@@ -66,6 +71,18 @@ EMSCRIPTEN_KEEPALIVE int kopflos_play(double timeOfDaySeconds) {
 EMSCRIPTEN_KEEPALIVE const char* kopflos_recording() {
   static std::string text;
   text = playing ? playing->recordingSoFar() : "";
+  return text.c_str();
+}
+
+// The transcript of the game being played so far; empty while none is played.
+EMSCRIPTEN_KEEPALIVE const char* kopflos_transcript() {
+  static std::string text;
+  text.clear();
+  if (playing) {
+    playing->flushTranscript();
+    std::ifstream file(transcriptPath, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
   return text.c_str();
 }
 

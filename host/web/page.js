@@ -176,6 +176,9 @@
   // Where the game writes the recording of its keys, and the last game's whole recording.
   const recordingPath = "/tmp/recording.txt";
   let lastRecording = "";
+  // And where it writes the texts it prints, and the last game's whole transcript.
+  const transcriptPath = "/tmp/transcript.txt";
+  let lastTranscript = "";
 
   async function start() {
     overlay.hidden = true;
@@ -189,6 +192,7 @@
     canvas.focus();
     game = await newModule(gamePage(), null);
     lastRecording = "";
+    lastTranscript = "";
     let status;
     try {
       status = await game.ccall("kopflos_play", "number", ["number"], [timeOfDaySeconds()], { async: true });
@@ -197,6 +201,11 @@
         lastRecording = game.FS.readFile(recordingPath, { encoding: "utf8" });
       } catch (error) {
         lastRecording = "";
+      }
+      try {
+        lastTranscript = game.FS.readFile(transcriptPath, { encoding: "utf8" });
+      } catch (error) {
+        lastTranscript = "";
       }
       game = null;
     }
@@ -254,7 +263,14 @@
     return lastRecording;
   }
 
-  window.kopflos = { run, start, recording, lastStatus: null, audio: null, firstFrameMs: null };
+  // The texts the game being played has printed so far, one line each as --transcript writes
+  // them; once the game is over, all of them.
+  function transcript() {
+    if (game) return game.UTF8ToString(game._kopflos_transcript());
+    return lastTranscript;
+  }
+
+  window.kopflos = { run, start, recording, transcript, lastStatus: null, audio: null, firstFrameMs: null };
 
   const missing = missingFeature();
   fitCanvas();

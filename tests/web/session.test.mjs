@@ -239,13 +239,15 @@ test("a player's session in real time shows the native screens, and the shot is 
     }
     assert.fail(mismatches.join("; "));
   });
-  await t.test("the keys played so far are a recording that replays headless to its end", async () => {
-    const recording = await page.evaluate(() => window.kopflos.recording());
+  await t.test("the keys played so far are a recording that replays headless to the same texts", async () => {
+    const [recording, transcript] = await page.evaluate(() => [window.kopflos.recording(), window.kopflos.transcript()]);
     assert.match(recording, /^recording:1 clock:\d\d:\d\d:\d\d\.\d\d\n/);
     assert.match(recording, /\d\+1[ \n]/, "the 1 that started a game");
     assert.match(recording, /\nend:[0-9.e+-]+\n$/);
     const replay = runNative(recording);
     assert.equal(replay.status, 3, replay.stderr);
     assert.equal(replay.stderr, "kopflos: the recorded session ended here");
+    assert.ok(transcript.length > 0, "the page kept a transcript");
+    assert.equal(replay.transcript, transcript, "the replay printed what the page printed");
   });
 });
