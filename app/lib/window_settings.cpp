@@ -27,7 +27,6 @@ PlayerSettings withCommandLine(PlayerSettings settings, const Options& options) 
 }
 
 std::function<void(const PlayerSettings&)> settingsKeeper(std::optional<std::filesystem::path> path,
-                                                          PlayerSettings saved,
                                                           PlayerSettings started) {
   // A choice on the command line is for its run: the file keeps the player's own value of each
   // setting until the player changes that very setting in the window. So a --mute run saves no
@@ -35,28 +34,29 @@ std::function<void(const PlayerSettings&)> settingsKeeper(std::optional<std::fil
   // in the window is saved, as the player then chose it.
   struct Kept {
     std::optional<std::filesystem::path> path;
-    PlayerSettings saved;
-    PlayerSettings shown;  // what the window had before the player's latest change
+    PlayerSettings shown;     // what the window had before the player's latest change
+    std::string lastFailure;  // said already, so a fault is not said at every key press
   };
-  auto kept = std::make_shared<Kept>(Kept{std::move(path), std::move(saved), std::move(started)});
+  auto kept = std::make_shared<Kept>(Kept{std::move(path), std::move(started), ""});
   return [kept](const PlayerSettings& changed) {
-    const PlayerSettings toSave = host::sdl::withChanges(kept->saved, kept->shown, changed);
-    kept->shown = changed;
-    if (host::sdl::settingsText(toSave) == host::sdl::settingsText(kept->saved)) return;
-    kept->saved = toSave;
-    if (!kept->path) {
-      warn("the settings cannot be kept: neither XDG_CONFIG_HOME nor a home directory is known");
-    } else if (const auto failure = host::sdl::writeSettingsFile(*kept->path, toSave)) {
-      warn(*failure);
-    }
+    const PlayerSettings before = std::exchange(kept->shown, changed);
+    const std::optional<std::string> failure =
+        kept->path ? host::sdl::updateSettingsFile(*kept->path, before, changed)
+                   : "the settings cannot be kept: neither XDG_CONFIG_HOME nor a home directory "
+                     "is known";
+    if (failure && *failure != kept->lastFailure) warn(*failure);
+    kept->lastFailure = failure.value_or("");
   };
 }
 
 void setPlayerSettings(host::WindowSettings& window, const Options& options) {
   const std::optional<std::filesystem::path> path = host::sdl::settingsFilePath();
   host::sdl::LoadedSettings loaded;
-  if (path) loaded = host::sdl::readSettingsFile(*path);
+  if (path) {
+    host::sdl::removeStaleTemporaries(*path);
+    loaded = host::sdl::readSettingsFile(*path);
+  }
   for (const std::string& warning : loaded.warnings) warn(warning);
   window.player = withCommandLine(loaded.settings, options);
-  window.playerSettingsChanged = settingsKeeper(path, loaded.settings, window.player);
+  window.playerSettingsChanged = settingsKeeper(path, window.player);
 }

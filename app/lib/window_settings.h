@@ -14,12 +14,13 @@
 host::sdl::PlayerSettings withCommandLine(host::sdl::PlayerSettings settings,
                                           const Options& options);
 
-// The call for the window to make with all the settings whenever the player changes one: it
-// writes `saved` with the player's changes since `started` (or since the last call) to `path`.
+// The call for the window to make with all the settings whenever the player changes one: it puts
+// the player's changes since `started` (or since the last call) into the file at `path` as the
+// file is then, so that another window's changes stay; each fault is said once in a row.
 std::function<void(const host::sdl::PlayerSettings&)> settingsKeeper(
-    std::optional<std::filesystem::path> path, host::sdl::PlayerSettings saved,
-    host::sdl::PlayerSettings started);
+    std::optional<std::filesystem::path> path, host::sdl::PlayerSettings started);
 
 // Reads the settings file (its warnings to standard error) into the settings `window` starts
-// the window with, under the options, and gives it the call that keeps the player's changes.
+// the window with, under the options, and gives it the call that keeps the player's changes;
+// temporary files that killed runs left beside the file are removed first.
 void setPlayerSettings(host::WindowSettings& window, const Options& options);

@@ -2,16 +2,16 @@
 #include "host/sdl/screenshot.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <optional>
+#include <sstream>
 #include <string_view>
+
+#include "host/sdl/small_file.h"
+#include "host/sdl/user_folders.h"
 
 namespace host::sdl {
 namespace {
@@ -20,17 +20,14 @@ namespace fs = std::filesystem;
 
 // Enough for any player's F12 in one second.
 constexpr int maxCopiesPerSecond = 1000;
+// No user-dirs.dirs comes near this size; a larger one is not read at all.
+constexpr std::size_t maxUserDirsBytes = 64 * 1024;
 
-// The user's home folder: $HOME, else the password database's.
-fs::path homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return "/";
-}
-
-// XDG_PICTURES_DIR as user-dirs.dirs in `configFolder` gives it, $HOME put in; none without one.
-std::optional<fs::path> xdgPicturesFolder(const fs::path& configFolder, const fs::path& home) {
-  std::ifstream file(configFolder / "user-dirs.dirs");
+// XDG_PICTURES_DIR as the text of a user-dirs.dirs gives it, `home` put in for $HOME; none
+// without one.
+std::optional<fs::path> xdgPicturesFolder(const std::string& text,
+                                          const std::optional<fs::path>& home) {
+  std::istringstream file(text);
   constexpr std::string_view key = "XDG_PICTURES_DIR=";
   std::optional<fs::path> found;
   for (std::string line; std::getline(file, line);) {
@@ -52,10 +49,10 @@ std::optional<fs::path> xdgPicturesFolder(const fs::path& configFolder, const fs
       }
     }
     constexpr std::string_view homeWord = "$HOME";
-    if (value.starts_with(homeWord) &&
+    if (home && value.starts_with(homeWord) &&
         (value.size() == homeWord.size() || value[homeWord.size()] == '/')) {
       const std::string rest = value.substr(homeWord.size());
-      found = rest.empty() ? home : home / fs::path(rest).relative_path();
+      found = rest.empty() ? *home : *home / fs::path(rest).relative_path();
     } else if (fs::path(value).is_absolute()) {
       found = fs::path(value);
     }
@@ -65,13 +62,28 @@ std::optional<fs::path> xdgPicturesFolder(const fs::path& configFolder, const fs
 
 }  // namespace
 
-fs::path screenshotFolder() {
-  const fs::path home = homeFolder();
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  // The XDG rule: a relative XDG_CONFIG_HOME is no setting at all.
-  const fs::path configFolder =
-      configHome && fs::path(configHome).is_absolute() ? fs::path(configHome) : home / ".config";
-  return xdgPicturesFolder(configFolder, home).value_or(home / "Pictures") / "Kopflos";
+ScreenshotFolder screenshotFolder() {
+  ScreenshotFolder found;
+  const std::optional<fs::path> home = homeFolder();
+  std::optional<fs::path> pictures;
+  if (const std::optional<fs::path> config = configFolder()) {
+    const fs::path userDirs = *config / "user-dirs.dirs";
+    const SmallFileText file = readSmallFile(userDirs, maxUserDirsBytes);
+    if (!file.problem.empty()) {
+      found.warnings.push_back("kopflos: " + userDirs.string() +
+                               ": cannot be read: " + file.problem);
+    }
+    if (file.text) pictures = xdgPicturesFolder(*file.text, home);
+  }
+  if (!pictures && home) pictures = *home / "Pictures";
+  if (pictures) {
+    found.path = *pictures / "Kopflos";
+  } else {
+    found.warnings.push_back(
+        "kopflos: screenshot not saved: no home folder is known (HOME is unset or relative, and "
+        "the password database names none)");
+  }
+  return found;
 }
 
 std::string screenshotName(const std::tm& localTime, int copy) {

@@ -77,7 +77,10 @@ void SdlHost::saveScreenshot() {
   const std::time_t nowSeconds = std::time(nullptr);
   std::tm local{};
   localtime_r(&nowSeconds, &local);
-  const std::string line = sdl::saveScreenshot(shot, sdl::screenshotFolder(), local);
+  const sdl::ScreenshotFolder folder = sdl::screenshotFolder();
+  for (const std::string& warning : folder.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  if (!folder.path) return;
+  const std::string line = sdl::saveScreenshot(shot, *folder.path, local);
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 

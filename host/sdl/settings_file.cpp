@@ -2,19 +2,15 @@
 #include "host/sdl/settings_file.h"
 
 #include <ini.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <set>
 #include <utility>
 
 #include "host/pc_keys.h"
 #include "host/sdl/settings_layout.h"
+#include "host/sdl/small_file.h"
+#include "host/sdl/user_folders.h"
 
 namespace host::sdl {
 namespace {
@@ -42,7 +38,12 @@ char* nextLine(char* into, int room, void* stream) {
   if (reading.nextLine >= reading.lines.size()) return nullptr;
   std::string_view line = reading.lines[reading.nextLine++];
   line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-  if (line.size() + 1 > static_cast<std::size_t>(room)) {
+  // inih would take the line to end at the NUL and read what stands before it as all of it.
+  if (line.find('\0') != std::string_view::npos) {
+    reading.problems.emplace_back(reading.nextLine,
+                                  quoted(line.substr(0, 60)) + " holds a NUL byte");
+    line = {};
+  } else if (line.size() + 1 > static_cast<std::size_t>(room)) {
     reading.problems.emplace_back(reading.nextLine,
                                   "longer than " + std::to_string(room - 1) + " characters");
     line = {};
@@ -110,65 +111,33 @@ Reading readText(std::string_view text) {
   return reading;
 }
 
-std::string passwordDatabaseHome() {
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-      !found->pw_dir) {
-    return "";
-  }
-  return found->pw_dir;
-}
-
 }  // namespace
 
 std::optional<fs::path> settingsFilePath(std::string_view xdgConfigHome, std::string_view home) {
-  // A relative path in either is to be ignored, as the XDG base directory rules say.
-  const auto absolute = [](std::string_view path) { return path.starts_with('/'); };
-  fs::path configHome;
-  if (absolute(xdgConfigHome)) {
-    configHome = xdgConfigHome;
-  } else if (absolute(home)) {
-    configHome = fs::path(home) / ".config";
-  } else {
-    return std::nullopt;
-  }
-  return configHome / "kopflos" / "settings.ini";
+  const std::optional<fs::path> config = configFolder(xdgConfigHome, home);
+  if (!config) return std::nullopt;
+  return *config / "kopflos" / "settings.ini";
 }
 
 std::optional<fs::path> settingsFilePath() {
-  const char* xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
-  const char* homeVariable = std::getenv("HOME");
-  std::string home = homeVariable ? homeVariable : "";
-  if (!home.starts_with('/')) home = passwordDatabaseHome();
-  return settingsFilePath(xdgConfigHome ? xdgConfigHome : "", home);
+  const std::optional<fs::path> config = configFolder();
+  if (!config) return std::nullopt;
+  return *config / "kopflos" / "settings.ini";
 }
 
 LoadedSettings readSettingsFile(const fs::path& path) {
   LoadedSettings loaded;
   const std::string name = path.string();
-  auto cannotRead = [&](const std::string& why) {
-    loaded.warnings.push_back(name + ": cannot be read: " + why);
+  const SmallFileText file = readSmallFile(path, maxFileBytes);
+  if (!file.text) {
+    if (!file.problem.empty()) {
+      loaded.unreadable = file.problem;
+      loaded.warnings.push_back(name + ": cannot be read: " + file.problem);
+    }
     return loaded;
-  };
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) return loaded;
-  if (error) return cannotRead(error.message());
-  if (!fs::is_regular_file(status)) return cannotRead("not a regular file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return cannotRead(std::strerror(errno));
-  std::string text(maxFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return cannotRead(std::strerror(errno));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > maxFileBytes) {
-    return cannotRead("larger than " + std::to_string(maxFileBytes / 1024) + " KiB");
   }
 
-  Reading reading = readText(text);
+  Reading reading = readText(*file.text);
   loaded.settings = reading.settings;
   for (const auto& [line, what] : reading.problems) {
     if (loaded.warnings.size() == maxWarnings) {

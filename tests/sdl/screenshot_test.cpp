@@ -3,10 +3,13 @@
 #include "host/sdl/screenshot.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <regex>
 #include <sstream>
@@ -90,8 +93,67 @@ TEST_F(ScreenshotTest, TheFolderIsKopflosInThePicturesFolderTheUserDirsName) {
     if (c.userDirs) writeUserDirs(configFolder, c.userDirs);
     const fs::path pictures =
         fs::path(c.pictures).is_absolute() ? fs::path(c.pictures) : home_ / c.pictures;
-    EXPECT_EQ(host::sdl::screenshotFolder().lexically_normal(),
-              (pictures / "Kopflos").lexically_normal());
+    const host::sdl::ScreenshotFolder folder = host::sdl::screenshotFolder();
+    EXPECT_EQ(folder.warnings, std::vector<std::string>{});
+    ASSERT_TRUE(folder.path);
+    EXPECT_EQ(folder.path->lexically_normal(), (pictures / "Kopflos").lexically_normal());
+  }
+}
+
+TEST_F(ScreenshotTest, AUserDirsThatIsNoSmallRegularFileIsNamedAndThePicturesFolderTaken) {
+  const fs::path config = home_ / ".config";
+  const fs::path userDirs = config / "user-dirs.dirs";
+  const std::string naming = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const struct {
+    const char* name;
+    std::function<void()> makeIt;
+    std::string problem;  // empty: read, and Bilder taken
+  } cases[] = {
+      {"a link to a file",
+       [&] {
+         std::ofstream(home_ / "dirs") << naming;
+         fs::create_symlink(home_ / "dirs", userDirs);
+       },
+       ""},
+      // Opening it for reading would wait for a writer for ever.
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(userDirs.c_str(), 0600), 0); }, "not a regular file"},
+      {"a link to a FIFO",
+       [&] {
+         ASSERT_EQ(mkfifo((home_ / "fifo").c_str(), 0600), 0);
+         fs::create_symlink(home_ / "fifo", userDirs);
+       },
+       "not a regular file"},
+      // As /dev/zero, which never ends; only root makes one, elsewhere the FIFO stands for it.
+      {"a link to a device",
+       [&] {
+         if (geteuid() != 0) return;
+         ASSERT_EQ(mknod((home_ / "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)), 0);
+         fs::create_symlink(home_ / "zero", userDirs);
+       },
+       "not a regular file"},
+      {"larger than any such file",
+       [&] { std::ofstream(userDirs) << naming << std::string(64 * 1024, '#'); },
+       "larger than 64 KiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(config);
+    fs::remove(home_ / "dirs");
+    fs::remove(home_ / "fifo");
+    fs::remove(home_ / "zero");
+    fs::create_directories(config);
+    c.makeIt();
+    if (!fs::exists(fs::symlink_status(userDirs))) continue;
+    const host::sdl::ScreenshotFolder folder = host::sdl::screenshotFolder();
+    ASSERT_TRUE(folder.path);
+    if (c.problem.empty()) {
+      EXPECT_EQ(folder.warnings, std::vector<std::string>{});
+      EXPECT_EQ(*folder.path, home_ / "Bilder" / "Kopflos");
+    } else {
+      EXPECT_EQ(folder.warnings, std::vector<std::string>{"kopflos: " + userDirs.string() +
+                                                          ": cannot be read: " + c.problem});
+      EXPECT_EQ(*folder.path, home_ / "Pictures" / "Kopflos");
+    }
   }
 }
 
@@ -167,9 +229,8 @@ TEST_F(ScreenshotTest, F12SavesTheScreenAsTheProgramDrewItEachUnderANewName) {
   }
 }
 
-TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenSaysSoOnceAndTheGameGoesOn) {
-  std::ofstream(home_ / "not-a-folder") << "a file";
-  writeUserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/not-a-folder\"\n");
+// What a window says on standard error for F12 followed by a key, which the program still gets.
+std::string standardErrorOfF12ThenAKey() {
   sdl_test::DummyDrivers drivers;
   testing_support::Clocked<host::SdlHost> host("Kopflos");
   testing::internal::CaptureStderr();
@@ -178,11 +239,29 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenSaysSoOnceAndTheGameGoesOn) {
   EXPECT_EQ(sdl_test::takeKeys(host, 0.01),
             (std::vector<sdl_test::Key>{sdl_test::key(true, SDL_SCANCODE_J, 0x246A),
                                         sdl_test::key(false, SDL_SCANCODE_J, 0x246A)}));
-  const std::string standardError = testing::internal::GetCapturedStderr();
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenSaysSoOnceAndTheGameGoesOn) {
+  std::ofstream(home_ / "not-a-folder") << "a file";
+  writeUserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/not-a-folder\"\n");
+  const std::string standardError = standardErrorOfF12ThenAKey();
   const std::string folder = (home_ / "not-a-folder" / "Kopflos").string();
   EXPECT_TRUE(standardError.starts_with("kopflos: cannot save a screenshot in '" + folder + "': "))
       << standardError;
   EXPECT_EQ(std::count(standardError.begin(), standardError.end(), '\n'), 1) << standardError;
+}
+
+TEST_F(ScreenshotTest, F12WithAUserDirsThatIsAFifoSaysSoSavesAndTheGameGoesOn) {
+  ASSERT_EQ(mkfifo((home_ / ".config" / "user-dirs.dirs").c_str(), 0600), 0);
+  const std::string standardError = standardErrorOfF12ThenAKey();
+  EXPECT_TRUE(
+      standardError.starts_with("kopflos: " + (home_ / ".config" / "user-dirs.dirs").string() +
+                                ": cannot be read: not a regular file\n"))
+      << standardError;
+  const std::vector<fs::path> files = savedFiles(standardError);
+  ASSERT_EQ(files.size(), 1u) << standardError;
+  EXPECT_EQ(files[0].parent_path(), home_ / "Pictures" / "Kopflos");
 }
 
 }  // namespace

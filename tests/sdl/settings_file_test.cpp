@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/player_settings_support.h"
@@ -18,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using host::sdl::PadControl;
 using host::sdl::PlayerSettings;
 using host::sdl::Scaling;
@@ -145,6 +149,11 @@ TEST(SettingsFile, ReadsWhatItCanAndWarnsOnceForEachLineItCannot) {
        "volume = 5\n[sound]\nmute = true\n",
        {"PATH line 1: 'volume' stands before any [section]"},
        [](PlayerSettings& s) { s.muted = true; }},
+      {"a NUL byte makes its line a bad one, named once",
+       "[window]\nsize = 640x480\0junk\nfullscreen = tr\0ue\n[sound]\nvolume = 5\n"s,
+       {"PATH line 2: 'size = 640x480\\x00junk' holds a NUL byte",
+        "PATH line 3: 'fullscreen = tr\\x00ue' holds a NUL byte"},
+       [](PlayerSettings& s) { s.volumePercent = 5; }},
       {"a line too long for inih",
        "[sound]\nvolume = " + std::string(300, '1') + "\nmute = 1\n",
        {"PATH line 2: longer than 199 characters"},
@@ -277,14 +286,17 @@ TEST(SettingsFile, AFileThatCannotBeWrittenGivesOneLine) {
   const FreshDirectory directory;
   writeFile(directory.path() / "plain-file", "");
   fs::create_directories(directory.path() / "taken" / "settings.ini");
+  fs::create_directories(directory.path() / "fifo");
+  ASSERT_EQ(mkfifo((directory.path() / "fifo" / "settings.ini").c_str(), 0600), 0);
   const struct {
     fs::path path;
     std::string reason;
   } cases[] = {
       // Its folder would have to be made inside a plain file.
       {directory.path() / "plain-file" / "kopflos" / "settings.ini", "Not a directory"},
-      // A folder stands where the file would go; the rename over it fails.
-      {directory.path() / "taken" / "settings.ini", "Is a directory"},
+      // What stands where the file would go is not replaced, as it could not be read either.
+      {directory.path() / "taken" / "settings.ini", "not a regular file"},
+      {directory.path() / "fifo" / "settings.ini", "not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -292,20 +304,111 @@ TEST(SettingsFile, AFileThatCannotBeWrittenGivesOneLine) {
               c.path.string() + ": cannot be written: " + c.reason);
   }
   EXPECT_EQ(namesIn(directory.path() / "taken"), std::vector<std::string>{"settings.ini"});
+  EXPECT_TRUE(fs::is_fifo(directory.path() / "fifo" / "settings.ini"));
 }
 
-TEST(SettingsFile, AFileThatIsALinkIsWrittenWhereItPoints) {
+// What a case's folder holds before the write: each thing a link may lead to.
+void layOutLinkTargets(const fs::path& folder) {
+  fs::create_directories(folder / "dotfiles");
+  writeFile(folder / "dotfiles" / "kopflos.ini", "[sound]\nvolume = 10\n");
+  fs::create_directories(folder / "folder");
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+  // A device of this test's own, as /dev/null is: the real one is never put at risk. Only root
+  // makes device nodes; elsewhere the FIFO stands for them.
+  if (geteuid() == 0) {
+    ASSERT_EQ(mknod((folder / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  }
+}
+
+// The type of whatever stands at `path`, links not followed.
+fs::file_type typeAt(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type();
+}
+
+TEST(SettingsFile, AWriteGoesThroughLinksToARegularFileAndReplacesNothingElse) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // each link's name and its text
+    std::string written;  // where the settings end up; empty: refused
+    std::string reason;   // why it was refused; CASE stands for the case's folder
+  } cases[] = {
+      {"a link to a file kept with the player's dotfiles",
+       {{"settings.ini", "dotfiles/kopflos.ini"}},
+       "dotfiles/kopflos.ini",
+       ""},
+      {"a link to a link to a file",
+       {{"settings.ini", "hop.ini"}, {"hop.ini", "CASE/dotfiles/kopflos.ini"}},
+       "dotfiles/kopflos.ini",
+       ""},
+      {"a dangling link into a folder that is there",
+       {{"settings.ini", "dotfiles/new.ini"}},
+       "dotfiles/new.ini",
+       ""},
+      {"a dangling link into a folder that is not",
+       {{"settings.ini", "gone/new.ini"}},
+       "",
+       "it links to 'CASE/gone/new.ini', whose folder does not exist"},
+      {"a link to itself",
+       {{"settings.ini", "settings.ini"}},
+       "",
+       "Too many levels of symbolic links"},
+      {"two links in a loop",
+       {{"settings.ini", "other.ini"}, {"other.ini", "settings.ini"}},
+       "",
+       "Too many levels of symbolic links"},
+      {"a link to a FIFO", {{"settings.ini", "fifo"}}, "", "not a regular file"},
+      {"a link to a device", {{"settings.ini", "device"}}, "", "not a regular file"},
+      {"a link to a folder", {{"settings.ini", "folder"}}, "", "not a regular file"},
+      {"a link to a link to a FIFO",
+       {{"settings.ini", "hop.ini"}, {"hop.ini", "fifo"}},
+       "",
+       "not a regular file"},
+  };
   const FreshDirectory directory;
-  fs::create_directories(directory.path() / "dotfiles");
-  const fs::path kept = directory.path() / "dotfiles" / "kopflos.ini";
-  const fs::path link = directory.path() / "settings.ini";
-  writeFile(kept, "");
-  fs::create_symlink(kept, link);
-  PlayerSettings settings;
-  settings.volumePercent = 55;
-  ASSERT_EQ(host::sdl::writeSettingsFile(link, settings), std::nullopt);
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(host::sdl::readSettingsFile(kept).settings.volumePercent, 55);
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = directory.path() / std::to_string(++number);
+    layOutLinkTargets(folder);
+    if (c.links.front().second == "device" && !fs::exists(folder / "device")) continue;
+    const auto inCase = [&](std::string text) {
+      if (const auto at = text.find("CASE"); at != std::string::npos) {
+        text.replace(at, 4, folder.string());
+      }
+      return text;
+    };
+    for (const auto& [name, text] : c.links) fs::create_symlink(inCase(text), folder / name);
+    PlayerSettings settings;
+    settings.volumePercent = 55;
+    const std::optional<std::string> failure =
+        host::sdl::writeSettingsFile(folder / "settings.ini", settings);
+    if (c.written.empty()) {
+      EXPECT_EQ(failure,
+                (folder / "settings.ini").string() + ": cannot be written: " + inCase(c.reason));
+    } else {
+      EXPECT_EQ(failure, std::nullopt);
+      EXPECT_EQ(host::sdl::readSettingsFile(folder / c.written).settings.volumePercent, 55);
+    }
+    // Every link stays a link to where it led, and nothing else is replaced or left behind.
+    for (const auto& [name, text] : c.links) {
+      EXPECT_EQ(fs::read_symlink(folder / name), inCase(text)) << name;
+    }
+    EXPECT_EQ(typeAt(folder / "fifo"), fs::file_type::fifo);
+    EXPECT_EQ(typeAt(folder / "folder"), fs::file_type::directory);
+    if (geteuid() == 0) {
+      EXPECT_EQ(typeAt(folder / "device"), fs::file_type::character);
+    }
+    if (c.written != "dotfiles/kopflos.ini") {
+      EXPECT_EQ(readFile(folder / "dotfiles" / "kopflos.ini"), "[sound]\nvolume = 10\n");
+    }
+    EXPECT_EQ(namesIn(folder / "folder"), std::vector<std::string>{});
+    for (const fs::path& place : {folder, folder / "dotfiles"}) {
+      for (const std::string& name : namesIn(place)) {
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+      }
+    }
+  }
 }
 
 TEST(SettingsFile, LivesUnderXdgConfigHomeElseUnderHome) {

@@ -1,0 +1,54 @@
+// The home and configuration folders from the environment and the password database.
+#include "host/sdl/user_folders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace host::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool absolute(std::string_view path) {
+  return path.starts_with('/');
+}
+
+std::string passwordDatabaseHome() {
+  const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir) {
+    return "";
+  }
+  return found->pw_dir;
+}
+
+}  // namespace
+
+std::optional<fs::path> homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && absolute(home)) return fs::path(home);
+  const std::string fromDatabase = passwordDatabaseHome();
+  if (absolute(fromDatabase)) return fs::path(fromDatabase);
+  return std::nullopt;
+}
+
+std::optional<fs::path> configFolder(std::string_view xdgConfigHome, std::string_view home) {
+  if (absolute(xdgConfigHome)) return fs::path(xdgConfigHome);
+  if (absolute(home)) return fs::path(home) / ".config";
+  return std::nullopt;
+}
+
+std::optional<fs::path> configFolder() {
+  const char* xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
+  const std::optional<fs::path> home = homeFolder();
+  return configFolder(xdgConfigHome ? xdgConfigHome : "", home ? home->string() : "");
+}
+
+}  // namespace host::sdl
