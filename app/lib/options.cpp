@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/sdl/settings_file.h"
 #include "host/time_of_day.h"
+#include "host/window_options.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       options.cardPresent = true;
     } else if (word == "--scale") {
       if (!value(text)) break;
-      const auto scaling = host::sdl::scalingNamed(text);
+      const auto scaling = host::scalingNamed(text);
       if (!scaling) {
         parsed.error = "--scale wants sharp, integer or smooth, not '" + text + "'";
         break;
@@ -98,7 +98,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       options.fullscreen = word == "--fullscreen";
     } else if (word == "--volume") {
       if (!value(text)) break;
-      options.volumePercent = host::sdl::volumePercentNamed(text);
+      options.volumePercent = host::volumePercentNamed(text);
       if (!options.volumePercent) {
         parsed.error = "--volume wants a whole number from 0 to 100, not '" + text + "'";
         break;

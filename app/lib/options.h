@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/display_settings.h"
+#include "host/window_options.h"
 
 // Everything the command line can set.
 struct Options {
@@ -27,7 +27,7 @@ struct Options {
   int cardDma = 1;
   // The window's choices for this run alone, over the settings file's; none where the command
   // line says nothing. Headless ignores the scaling and refuses the others.
-  std::optional<host::sdl::Scaling> scaling;
+  std::optional<host::Scaling> scaling;
   std::optional<bool> fullscreen;
   std::optional<int> volumePercent;
   bool muted = false;

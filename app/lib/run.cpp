@@ -78,7 +78,7 @@ MadeHost makeWindowHost(const Options& options) {
   // opens. The display scales as the player's settings say, so the two never disagree.
   made.session = std::make_unique<session::Session>(settings, [&window] {
     return std::unique_ptr<host::Host>(std::make_unique<host::SdlHost>(
-        "Kopflos", host::sdl::DisplaySettings{.scaling = window.player.scaling}, window));
+        "Kopflos", host::DisplaySettings{.scaling = window.player.scaling}, window));
   });
   // A replay starts at the recorded time of day unless the command line sets one.
   made.timeOfDaySeconds =

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "host/sdl/display_settings.h"
+#include "host/window_options.h"
 
 namespace host::sdl {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/sdl/display_settings.h"
 #include "host/sdl/frame_texels.h"
 #include "host/sdl/sdl_handles.h"
 #include "host/sdl/viewport.h"
+#include "host/window_options.h"
 
 namespace host::sdl {
 

@@ -23,7 +23,7 @@ int timeoutMsFor(double seconds) {
 
 }  // namespace
 
-SdlHost::SdlHost(std::string_view windowTitle, sdl::DisplaySettings display,
+SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
                  const WindowSettings& settings)
     : player_(settings.player),
       playerSettingsChanged_(settings.playerSettingsChanged),

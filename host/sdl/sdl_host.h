@@ -39,7 +39,7 @@ class SdlHost : public Host {
  public:
   // Opens the window titled `windowTitle`, drawn as `display` asks, with the audio and the
   // player's `settings`; throws std::runtime_error without a display.
-  explicit SdlHost(std::string_view windowTitle, sdl::DisplaySettings display = {},
+  explicit SdlHost(std::string_view windowTitle, host::DisplaySettings display = {},
                    const WindowSettings& settings = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;

@@ -57,7 +57,4 @@ void removeStaleTemporaries(const std::filesystem::path& path);
 PlayerSettings withChanges(PlayerSettings saved, const PlayerSettings& before,
                            const PlayerSettings& after);
 
-// The volume as the settings file and the command line write it: a whole number 0 to 100.
-std::optional<int> volumePercentNamed(std::string_view text);
-
 }  // namespace host::sdl

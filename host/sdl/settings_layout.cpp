@@ -149,12 +149,6 @@ const std::vector<Setting>& settingsLayout() {
   return settings;
 }
 
-std::optional<int> volumePercentNamed(std::string_view text) {
-  const std::optional<int> percent = wholeNumber(text);
-  if (!percent || *percent > 100) return std::nullopt;
-  return percent;
-}
-
 std::string settingsText(const PlayerSettings& settings) {
   std::string text =
       "# Kopflos: the window's settings, written whole whenever a setting is changed in the "

@@ -2,7 +2,7 @@
 // window opens.
 #pragma once
 
-#include "host/sdl/display_settings.h"
+#include "host/window_options.h"
 
 namespace host::sdl {
 

@@ -34,9 +34,9 @@ TEST(Options, WindowChoicesAreNoneUnlessGiven) {
   EXPECT_EQ(none.fullscreen, std::nullopt);
   EXPECT_EQ(none.volumePercent, std::nullopt);
   EXPECT_FALSE(none.muted);
-  EXPECT_EQ(parseOptions({"--scale", "integer"}).options.scaling, host::sdl::Scaling::integer);
-  EXPECT_EQ(parseOptions({"--scale", "smooth"}).options.scaling, host::sdl::Scaling::smooth);
-  EXPECT_EQ(parseOptions({"--scale", "sharp"}).options.scaling, host::sdl::Scaling::sharp);
+  EXPECT_EQ(parseOptions({"--scale", "integer"}).options.scaling, host::Scaling::integer);
+  EXPECT_EQ(parseOptions({"--scale", "smooth"}).options.scaling, host::Scaling::smooth);
+  EXPECT_EQ(parseOptions({"--scale", "sharp"}).options.scaling, host::Scaling::sharp);
   EXPECT_EQ(parseOptions({"--fullscreen"}).options.fullscreen, true);
   EXPECT_EQ(parseOptions({"--window"}).options.fullscreen, false);
   // The last of the two counts, as with --card and --no-card.

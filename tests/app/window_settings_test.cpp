@@ -20,8 +20,8 @@
 
 namespace {
 
+using host::Scaling;
 using host::sdl::PlayerSettings;
-using host::sdl::Scaling;
 using testing_support::describe;
 
 TEST(WindowSettings, TheCommandLineHoldsForItsRunAndThePlayersChangesAreSaved) {

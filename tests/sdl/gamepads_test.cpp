@@ -61,7 +61,7 @@ class GamepadTest : public testing::Test {
     host::WindowSettings session;
     session.player = std::move(player);
     host_ = std::make_unique<testing_support::Clocked<host::SdlHost>>(
-        "Kopflos", host::sdl::DisplaySettings{}, session);
+        "Kopflos", host::DisplaySettings{}, session);
     plugIn();
   }
   void plugIn() {

@@ -38,7 +38,7 @@ class ComfortsTest : public testing::Test {
   std::string title() const { return SDL_GetWindowTitle(SDL_GetWindowFromID(host->windowId())); }
   void start(host::sdl::PlayerSettings player = {}) {
     host = std::make_unique<testing_support::Clocked<host::SdlHost>>(
-        "Kopflos", host::sdl::DisplaySettings{}, sessionFor(std::move(player)));
+        "Kopflos", host::DisplaySettings{}, sessionFor(std::move(player)));
   }
 
   sdl_test::DummyDrivers drivers;

@@ -11,8 +11,8 @@
 
 namespace {
 
-using host::sdl::DisplaySettings;
-using host::sdl::Scaling;
+using host::DisplaySettings;
+using host::Scaling;
 using host::sdl::SdlDisplay;
 
 // A mode-13h frame: colour (x + 3y) mod 256, and colour c showing (c, 255 - c, c / 2).

@@ -22,9 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using host::Scaling;
 using host::sdl::PadControl;
 using host::sdl::PlayerSettings;
-using host::sdl::Scaling;
 using testing_support::describe;
 using testing_support::FreshDirectory;
 

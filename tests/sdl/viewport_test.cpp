@@ -8,13 +8,13 @@
 
 namespace {
 
+using host::Scaling;
 using host::sdl::defaultWindowSize;
 using host::sdl::integerUpscale;
 using host::sdl::Layout;
 using host::sdl::layoutFor;
 using host::sdl::letterboxFourByThree;
 using host::sdl::RendererTraits;
-using host::sdl::Scaling;
 using host::sdl::UpscaleFactors;
 using host::sdl::ViewRect;
 using host::sdl::WindowSize;

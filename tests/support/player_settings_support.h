@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/sdl/display_settings.h"
 #include "host/sdl/player_settings.h"
+#include "host/window_options.h"
 
 namespace testing_support {
 

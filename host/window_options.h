@@ -1,10 +1,11 @@
-// How the window host scales the screen: the choices and their names on the command line.
+// The window's options as the command line and the settings file name them: its scaling and
+// its volume, read alike by every build (the page reads the same options as the native runner).
 #pragma once
 
 #include <optional>
 #include <string_view>
 
-namespace host::sdl {
+namespace host {
 
 // How a frame is brought to the size of the window.
 enum class Scaling {
@@ -23,4 +24,7 @@ std::optional<Scaling> scalingNamed(std::string_view name);
 // The name of `scaling` on the command line and in the settings file.
 std::string_view scalingName(Scaling scaling);
 
-}  // namespace host::sdl
+// The volume as the settings file and the command line write it: a whole number 0 to 100.
+std::optional<int> volumePercentNamed(std::string_view text);
+
+}  // namespace host
