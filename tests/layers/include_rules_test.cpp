@@ -106,7 +106,7 @@ TEST_F(SmallTree, EachBrokenRuleIsNamedWithTheFileAndTheInclude) {
       {"newfolder/thing.h", "#include \"platform/text.h\"\n",
        "newfolder/thing.h:1 includes \"platform/text.h\", which breaks the rule: every layer has "
        "a rule in the table, and newfolder has none"},
-      {"tests/play/any_test.cpp", "#include \"game/loop.h\"\n#include <SDL.h>\n", ""},
+      {"tests/game/any_test.cpp", "#include \"game/loop.h\"\n#include <SDL.h>\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.text);

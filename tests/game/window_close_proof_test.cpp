@@ -14,9 +14,9 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
-#include "proof/proof_support.h"
 #include "session/session.h"
 #include "state/game_state.h"
+#include "support/proof_support.h"
 #include "tools/make-assets/data_files.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "support/png_image.h"
 #include "support/run_kopflos.h"
-#include "window/window_support.h"
+#include "support/window_support.h"
 
 namespace {
 

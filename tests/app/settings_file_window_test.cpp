@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "support/run_kopflos.h"
-#include "window/window_support.h"
+#include "support/window_support.h"
 
 namespace {
 

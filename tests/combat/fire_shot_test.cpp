@@ -8,9 +8,9 @@
 
 #include "combat/taunts.h"
 #include "game/main_program.h"
+#include "game/play_fixture.h"
 #include "game/play_screen.h"
 #include "platform/text.h"
-#include "play_fixture.h"
 
 namespace {
 

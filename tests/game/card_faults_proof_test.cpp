@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "proof/proof_support.h"
+#include "support/proof_support.h"
 
 namespace {
 

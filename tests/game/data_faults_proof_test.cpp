@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "proof/proof_support.h"
+#include "support/proof_support.h"
 
 namespace {
 

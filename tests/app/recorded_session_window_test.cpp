@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "support/run_kopflos.h"
-#include "window/window_support.h"
+#include "support/window_support.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "proof/proof_support.h"
 #include "support/pcx_decoder.h"
+#include "support/proof_support.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
-#include "proof/proof_support.h"
 #include "session/session.h"
 #include "state/game_state.h"
+#include "support/proof_support.h"
 
 namespace {
 

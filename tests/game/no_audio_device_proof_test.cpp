@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "proof/proof_support.h"
+#include "support/proof_support.h"
 
 namespace {
 

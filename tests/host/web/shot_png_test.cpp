@@ -1,4 +1,6 @@
 // Tests of the web build's PNG writer: its stored-block files, read back by libpng.
+#include "shot/shot_png.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "shot/shot_png.h"
 #include "support/png_read_back.h"
 
 namespace host {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/results.h"
+#include "dummy_drivers.h"
 #include "game/main_program.h"
 #include "host/forwarding_host.h"
 #include "host/pc_keys.h"
@@ -18,7 +19,6 @@
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
-#include "sdl/dummy_drivers.h"
 
 namespace {
 

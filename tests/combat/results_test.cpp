@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "combat/taunts.h"
+#include "game/play_fixture.h"
 #include "platform/program_end.h"
 #include "platform/text.h"
-#include "play_fixture.h"
 
 namespace {
 

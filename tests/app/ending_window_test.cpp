@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/window_support.h"
 #include "tools/make-assets/data_files.h"
-#include "window/window_support.h"
 
 // Xlib's macros (None, Bool, Status) would clash with names in the headers above.
 #include <X11/Xlib.h>
