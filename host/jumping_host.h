@@ -1,4 +1,5 @@
-// A host without an outside world: its real time jumps to each moment it is asked to sleep to.
+// The headless back end: a host without an outside world, whose real time jumps to each moment it
+// is asked to sleep to.
 #pragma once
 
 #include <algorithm>
@@ -7,8 +8,9 @@
 
 namespace host {
 
-// Real time that jumps, no input, and a screen and sound that go nowhere; a host that draws
-// or plays somewhere overrides present() or queueAudio().
+// Real time that jumps, no input, and a screen and sound that go nowhere: with a session over it,
+// the headless runner; a host that draws or plays somewhere (the page's script runs) overrides
+// present() or queueAudio().
 class JumpingHost : public Host {
  public:
   // The moment it was last asked to sleep to.

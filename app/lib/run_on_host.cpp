@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "game/main_program.h"
-#include "host/headless/headless_host.h"
+#include "host/jumping_host.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
 
@@ -62,7 +62,7 @@ MadeHost makeHeadlessHost(const Options& options, const session::Session::HostMa
   MadeHost made;
   made.session = std::make_unique<session::Session>(
       headlessSessionSettings(options), make ? make : [] {
-        return std::unique_ptr<host::Host>(std::make_unique<host::HeadlessHost>());
+        return std::unique_ptr<host::Host>(std::make_unique<host::JumpingHost>());
       });
   made.timeOfDaySeconds =
       options.clockSeconds.value_or(made.session->recordedClockSeconds().value_or(12 * 3600.0));

@@ -10,8 +10,8 @@
 
 #include "game/main_program.h"
 #include "host/forwarding_host.h"
-#include "host/headless/headless_host.h"
 #include "host/host.h"
+#include "host/jumping_host.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
@@ -74,7 +74,7 @@ TEST(HeapPerGame, AThousandGamesHoldNoMoreHeapThanTen) {
   session::SessionSettings settings;
   settings.scriptPath = "-";
   settings.standardInput = &wordStream;
-  host::HeadlessHost backEnd;
+  host::JumpingHost backEnd;
   session::Session headless(backEnd, settings);
   HeapNotingHost host(headless, games + 1);
 

@@ -8,8 +8,8 @@
 
 #include "game/main_program.h"
 #include "host/forwarding_host.h"
-#include "host/headless/headless_host.h"
 #include "host/host.h"
+#include "host/jumping_host.h"
 #include "machine/machine.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -147,7 +147,7 @@ TEST_P(WindowClosed, UnwindsCleanlyAndTheNextRunStartsAfresh) {
   {
     session::SessionSettings settings;
     settings.scriptText = c.script;
-    host::HeadlessHost backEnd;
+    host::JumpingHost backEnd;
     session::Session headless(backEnd, settings);
     WindowClosingHost host(headless, c.moment);
     const RunEnd how = runProgramOn(host, directory_);
@@ -169,7 +169,7 @@ TEST_P(WindowClosed, UnwindsCleanlyAndTheNextRunStartsAfresh) {
   // Nothing of the closed run is left over: a new one plays a game to the prompt.
   session::SessionSettings settings;
   settings.scriptText = "1 <space> <esc> x y n";
-  host::HeadlessHost backEnd;
+  host::JumpingHost backEnd;
   session::Session headless(backEnd, settings);
   const RunEnd next = runProgramOn(headless, directory_);
   EXPECT_TRUE(next.ended);

@@ -31,18 +31,16 @@ const LayerTable& allowedIncludes() {
       // What a run keeps and replays, around any host.
       {"session", {"host", "shot", "codepage"}},
       // The back ends: the interface, never one another.
-      {"host/headless", {"host", "codepage"}},
       {"host/sdl", {"host", "shot"}},
       {"host/web", {"host", "shot"}},
       // The runner picks a host and runs the main program on the machine.
-      {"app",
-       {"game", "platform", "machine", "session", "host", "host/headless", "host/sdl", "host/web"}},
+      {"app", {"game", "platform", "machine", "session", "host", "host/sdl", "host/web"}},
       // The benchmarks and the fuzz targets drive the layers they measure or feed; a benchmark
       // takes the names of the data files from the generator's list.
       {"bench",
-       {"game", "screens", "sound", "platform", "machine", "session", "host", "host/headless",
-        "host/sdl", "tools/make-assets"}},
-      {"fuzz", {"screens", "sound", "platform", "machine", "session", "host", "host/headless"}},
+       {"game", "screens", "sound", "platform", "machine", "session", "host", "host/sdl",
+        "tools/make-assets"}},
+      {"fuzz", {"screens", "sound", "platform", "machine", "session", "host"}},
       // The build's generators stand apart from the program.
       {"tools/make-font", {"codepage"}},
       {"tools/make-assets", {}},

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/headless/headless_host.h"
+#include "host/jumping_host.h"
 #include "session/session.h"
 #include "support/clocked_host.h"
 
@@ -15,9 +15,9 @@ class HeadlessSession : public Clocked<session::Session> {
  public:
   // Opens the files `settings` names, as a headless run does.
   explicit HeadlessSession(const session::SessionSettings& settings)
-      : Clocked(settings, [] {
-          return std::unique_ptr<host::Host>(std::make_unique<host::HeadlessHost>());
-        }) {}
+      : Clocked(settings,
+                [] { return std::unique_ptr<host::Host>(std::make_unique<host::JumpingHost>()); }) {
+  }
 };
 
 }  // namespace testing_support
