@@ -29,7 +29,8 @@ kopflos_library(kopflos_host_web DIRS host/web LINKS kopflos_host kopflos_host_h
 # The options are read as the native runner reads them; of the window's, only the scaling's
 # names and the settings' layout (which reads a volume) are needed.
 kopflos_library(kopflos_app
-  FILES app/lib/options.cpp app/lib/run_on_host.cpp host/sdl/display_settings.cpp
+  FILES app/lib/options.cpp app/lib/run_on_host.cpp app/lib/data_files.cpp
+  host/sdl/display_settings.cpp
   host/sdl/settings_layout.cpp
   LINKS kopflos_program kopflos_host_headless kopflos_host_web)
 
