@@ -39,7 +39,7 @@ kopflos_library(kopflos_session DIRS session LINKS kopflos_host kopflos_shot kop
 if(EMSCRIPTEN)
   kopflos_library(kopflos_host_web DIRS host/web LINKS kopflos_host kopflos_session kopflos_shot)
   # The options are read as the native runner reads them; the window's own are left out.
-  kopflos_library(kopflos_app FILES app/lib/options.cpp app/lib/run_on_host.cpp
+  kopflos_library(kopflos_app FILES app/lib/options.cpp app/lib/run_on_host.cpp app/lib/data_files.cpp
     LINKS kopflos_program kopflos_session kopflos_host_web)
 else()
   kopflos_library(kopflos_host_sdl DIRS host/sdl LINKS kopflos_host kopflos_shot PkgConfig::SDL2

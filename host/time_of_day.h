@@ -6,8 +6,8 @@
 
 namespace host {
 
-// Reads "HH:MM:SS.ss" (seconds and hundredths optional) as seconds since midnight; none for
-// anything else, a value out of range or not finite among it.
+// Reads "HH:MM:SS" or "HH:MM:SS.ss" (two digits each) as seconds since midnight; none for
+// any other form or a value out of range.
 std::optional<double> parseTimeOfDay(const std::string& text);
 
 // Writes `seconds` since midnight as "HH:MM:SS.ss", cut to the hundredth below.

@@ -1,6 +1,7 @@
 // Parsing of the command line.
 #include "app/lib/options.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,19 +11,26 @@
 
 namespace {
 
-// Reads "PORT,DMA": a hexadecimal port and a DMA channel 0 to 7.
+// Reads "PORT,DMA": a port of hexadecimal digits alone (no 0x, sign or space, which strtol
+// would take) and a DMA channel digit 0 to 7.
 bool parseCard(const std::string& text, int& port, int& dma) {
-  char* end = nullptr;
-  const long parsedPort = std::strtol(text.c_str(), &end, 16);
-  if (end == text.c_str() || *end != ',') return false;
-  const char* dmaText = end + 1;
-  const long parsedDma = std::strtol(dmaText, &end, 10);
-  if (end == dmaText || *end != '\0') return false;
-  if (parsedPort < 0x100 || parsedPort > 0xFF0 || parsedDma < 0 || parsedDma > 7) return false;
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos || comma == 0 || text.size() != comma + 2) return false;
+  long parsedPort = 0;
+  for (size_t at = 0; at < comma; ++at) {
+    const char digit = text[at];
+    if (!std::isxdigit(static_cast<unsigned char>(digit))) return false;
+    const int value = digit <= '9' ? digit - '0' : std::tolower(digit) - 'a' + 10;
+    parsedPort = parsedPort * 16 + value;
+    if (parsedPort > 0xFF0) return false;
+  }
+  const char channel = text[comma + 1];
+  if (channel < '0' || channel > '7') return false;
+  if (parsedPort < 0x100 || parsedPort > 0xFF0) return false;
   // The card's sixteen ports must not lie on the VGA's (3C0h to 3DFh).
   if (parsedPort + 0xF >= 0x3C0 && parsedPort <= 0x3DF) return false;
   port = static_cast<int>(parsedPort);
-  dma = static_cast<int>(parsedDma);
+  dma = channel - '0';
   return true;
 }
 

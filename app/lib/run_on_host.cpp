@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/lib/data_files.h"
 #include "game/main_program.h"
 #include "host/jumping_host.h"
 #include "platform/platform.h"
@@ -70,6 +71,13 @@ MadeHost makeHeadlessHost(const Options& options, const session::Session::HostMa
 }
 
 int runOnMadeHost(const std::function<MadeHost()>& makeHost, machine::MachineConfig config) {
+  // First of all, before a window opens: the game would otherwise meet every file empty.
+  std::error_code unreadable;
+  if (std::filesystem::is_directory(config.currentDirectory, unreadable)) {
+    if (const auto line = noDataFilesLine(config.currentDirectory)) {
+      std::fprintf(stderr, "kopflos: %s\n", line->c_str());
+    }
+  }
   try {
     const MadeHost made = makeHost();
     config.timeOfDaySeconds = made.timeOfDaySeconds;

@@ -12,6 +12,7 @@
 
 #include "host/sdl/renderer_choice.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/window_system.h"
 
 namespace host {
 namespace {
@@ -36,6 +37,9 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
   lostWindowErrors_ = std::make_unique<sdl::LostWindowErrors>();
   video_ = std::make_unique<sdl::SubsystemGuard>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video_->ok()) throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+  if (!sdl::videoReachesAWindowSystem()) {
+    throw std::runtime_error("no display to open a window on; use --headless for runs without one");
+  }
   endSignals_->startWaking();
   lostWindowWatch_ = std::make_unique<sdl::LostWindowWatch>();
   display_ = std::make_unique<sdl::SdlDisplay>(std::string(windowTitle), display, accelerated);

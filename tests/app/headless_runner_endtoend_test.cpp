@@ -18,6 +18,9 @@ std::filesystem::path freshRunDirectory(const std::string& name) {
 
 TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
   const auto directory = freshRunDirectory("bad-input");
+  const std::string cardError =
+      "kopflos: --card wants PORT,DMA (a hexadecimal port 100-FF0 off the VGA's 3C0-3DF, a "
+      "channel 0-7), not ";
   const std::string nuls = "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00";
   const struct {
     std::string script;
@@ -29,6 +32,11 @@ TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
        "kopflos: data directory /nonexistent/kopflos not found"},
       {"1", "--clock 12:00:nan", "kopflos: --clock wants HH:MM:SS.ss, not '12:00:nan'"},
       {"1", "--clock 12:00:inf", "kopflos: --clock wants HH:MM:SS.ss, not '12:00:inf'"},
+      {"1", "--clock 1:2", "kopflos: --clock wants HH:MM:SS.ss, not '1:2'"},
+      {"1", "--clock ' 12:00:00'", "kopflos: --clock wants HH:MM:SS.ss, not ' 12:00:00'"},
+      {"1", "--card 0x220,1", cardError + "'0x220,1'"},
+      {"1", "--card ' 220,1'", cardError + "' 220,1'"},
+      {"1", "--card 220,+1", cardError + "'220,+1'"},
       {"1", "--data ''", "kopflos: option --data has an empty value"},
       {"1", "--script ''", "kopflos: option --script has an empty value"},
       {"1", "--shots ''", "kopflos: option --shots has an empty value"},
@@ -36,6 +44,11 @@ TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
       {"1", "--audio ''", "kopflos: option --audio has an empty value"},
       {"1", "--ports ''", "kopflos: option --ports has an empty value"},
       {"1 flip:3", "", "script.txt' line 1: unknown word 'flip:3'"},
+      // A recording's clock is read as --clock is.
+      {"recording:1 clock:1:2:3", "",
+       "script.txt' line 1: clock wants HH:MM:SS.ss in 'clock:1:2:3'"},
+      {"recording:1 clock:12:00:00.5", "",
+       "script.txt' line 1: clock wants HH:MM:SS.ss in 'clock:12:00:00.5'"},
       {"", "--script - </dev/zero",
        "kopflos: script line 1: word too long '" + nuls + nuls + nuls + nuls + "'"},
       {"", "--script /dev/zero",

@@ -28,6 +28,34 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(versionText(), "kopflos " KOPFLOS_VERSION "\n");
 }
 
+TEST(Options, TakesTheClockAndTheCardInTheirWrittenForms) {
+  const struct {
+    std::string clock;
+    double seconds;
+  } clocks[] = {
+      {"00:00:00", 0}, {"12:00:00", 43200}, {"23:59:59.99", 86399.99}, {"07:05:03.04", 25503.04}};
+  for (const auto& c : clocks) {
+    const ParsedOptions parsed = parseOptions({"--clock", c.clock});
+    ASSERT_EQ(parsed.error, "") << c.clock;
+    EXPECT_DOUBLE_EQ(*parsed.options.clockSeconds, c.seconds) << c.clock;
+  }
+  const struct {
+    std::string card;
+    int port;
+    int dma;
+  } cards[] = {{"220,1", 0x220, 1},
+               {"100,0", 0x100, 0},
+               {"fF0,7", 0xFF0, 7},
+               {"0240,5", 0x240, 5},
+               {"3e0,3", 0x3E0, 3}};
+  for (const auto& c : cards) {
+    const ParsedOptions parsed = parseOptions({"--card", c.card});
+    ASSERT_EQ(parsed.error, "") << c.card;
+    EXPECT_EQ(parsed.options.cardPort, c.port) << c.card;
+    EXPECT_EQ(parsed.options.cardDma, c.dma) << c.card;
+  }
+}
+
 TEST(Options, WindowChoicesAreNoneUnlessGiven) {
   const Options none = parseOptions({}).options;
   EXPECT_EQ(none.scaling, std::nullopt);
@@ -68,6 +96,21 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--clock", "12:00:-nan"}, "--clock wants HH:MM:SS.ss, not '12:00:-nan'"},
       {{"--clock", "12:00:inf"}, "--clock wants HH:MM:SS.ss, not '12:00:inf'"},
       {{"--clock", "12:00:infinity"}, "--clock wants HH:MM:SS.ss, not '12:00:infinity'"},
+      // Only the written forms: two digits each, hundredths as two digits after a point.
+      {{"--clock", "1:2"}, "--clock wants HH:MM:SS.ss, not '1:2'"},
+      {{"--clock", "12:00"}, "--clock wants HH:MM:SS.ss, not '12:00'"},
+      {{"--clock", " 12:00:00"}, "--clock wants HH:MM:SS.ss, not ' 12:00:00'"},
+      {{"--clock", "12:00:00 "}, "--clock wants HH:MM:SS.ss, not '12:00:00 '"},
+      {{"--clock", "+1:00:00"}, "--clock wants HH:MM:SS.ss, not '+1:00:00'"},
+      {{"--clock", "12:00:0.5"}, "--clock wants HH:MM:SS.ss, not '12:00:0.5'"},
+      {{"--clock", "12:00:00.5"}, "--clock wants HH:MM:SS.ss, not '12:00:00.5'"},
+      {{"--clock", "12:00:00.500"}, "--clock wants HH:MM:SS.ss, not '12:00:00.500'"},
+      {{"--clock", "12:00:00,50"}, "--clock wants HH:MM:SS.ss, not '12:00:00,50'"},
+      {{"--clock", "12:00:1e1"}, "--clock wants HH:MM:SS.ss, not '12:00:1e1'"},
+      {{"--clock", "12:00:60"}, "--clock wants HH:MM:SS.ss, not '12:00:60'"},
+      {{"--clock", "12:60:00"}, "--clock wants HH:MM:SS.ss, not '12:60:00'"},
+      {{"--clock", std::string("12:00:00\0ju", 11)},
+       "--clock wants HH:MM:SS.ss, not '" + std::string("12:00:00\0ju", 11) + "'"},
       {{"--headless", "--script", ""}, "option --script has an empty value"},
       {{"--headless", "--shots", ""}, "option --shots has an empty value"},
       {{"--headless", "--transcript", ""}, "option --transcript has an empty value"},
@@ -80,6 +123,18 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--card", "220,8"}, cardError + "'220,8'"},
       {{"--card", "3c0,1"}, cardError + "'3c0,1'"},
       {{"--card", "3b8,1"}, cardError + "'3b8,1'"},
+      // Hexadecimal digits alone for the port, one digit for the channel.
+      {{"--card", "0x220,1"}, cardError + "'0x220,1'"},
+      {{"--card", " 220,1"}, cardError + "' 220,1'"},
+      {{"--card", "220 ,1"}, cardError + "'220 ,1'"},
+      {{"--card", "+220,1"}, cardError + "'+220,1'"},
+      {{"--card", "220,+1"}, cardError + "'220,+1'"},
+      {{"--card", "220, 1"}, cardError + "'220, 1'"},
+      {{"--card", "220,1 "}, cardError + "'220,1 '"},
+      {{"--card", "220,01"}, cardError + "'220,01'"},
+      {{"--card", ",1"}, cardError + "',1'"},
+      {{"--card", "220,"}, cardError + "'220,'"},
+      {{"--card", "10000000000000220,1"}, cardError + "'10000000000000220,1'"},
       {{"--scale", "blurry"}, "--scale wants sharp, integer or smooth, not 'blurry'"},
       {{"--scale", "Sharp"}, "--scale wants sharp, integer or smooth, not 'Sharp'"},
       {{"--scale"}, "option --scale needs a value"},

@@ -143,14 +143,8 @@ class WindowRun {
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<std::string> set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
     set.insert(set.end(), environment.begin(), environment.end());
-    if (KOPFLOS_SANITIZED) {
-      // SDL's X11 and GL libraries (libdbus, Mesa) keep allocations of their own to the end,
-      // which LeakSanitizer would report; the program's own leaks are looked for in the runs on
-      // SDL's dummy display.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      set.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                    "detect_leaks=0");
-    }
+    // Under the sanitizers LeakSanitizer looks at the run too, with CTest's LSAN_OPTIONS naming
+    // the one leak of SDL's (tests/lsan_suppressions.txt).
     pid_ = spawn(arguments, environmentWith(set, {"SDL_VIDEODRIVER", "XAUTHORITY", "BLASTER"}),
                  errorFile_.string());
   }
