@@ -1,4 +1,5 @@
 // kopflos: reads the options and runs the game.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,20 +7,31 @@
 #include "app/lib/options.h"
 #include "app/lib/run.h"
 
+namespace {
+
+// Prints the help or the version text; a standard output that cannot take it is said, as a
+// capture that cannot be written is.
+int printText(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::perror("kopflos: cannot write to standard output");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // A pipe whose reader went away is a write error each capture reports and the run survives
+  // to end its recording, not a signal that ends the process without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ParsedOptions parsed = parseOptions(arguments);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "kopflos: %s\n", parsed.error.c_str());
     return 2;
   }
-  if (parsed.options.help) {
-    std::fputs(helpText().c_str(), stdout);
-    return 0;
-  }
-  if (parsed.options.version) {
-    std::fputs(versionText().c_str(), stdout);
-    return 0;
-  }
+  if (parsed.options.help) return printText(helpText());
+  if (parsed.options.version) return printText(versionText());
   return runKopflos(parsed.options);
 }

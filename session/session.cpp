@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace session {
@@ -94,10 +95,22 @@ std::optional<double> Session::recordedClockSeconds() const {
 }
 
 void Session::finish() {
-  if (portTrace_) portTrace_->close();
-  if (soundCapture_) soundCapture_->finish();
-  if (recorder_) recorder_->close(machineSeconds_);
-  if (transcript_) transcript_->close();
+  // One capture that cannot be written (a pipe whose reader is gone) must not cost the others
+  // their ends: the recording still gets its end: line.
+  std::optional<host::Stop> failed;
+  const auto close = [&failed](const auto& closeOne) {
+    try {
+      closeOne();
+    } catch (const host::Stop& stop) {
+      if (failed) std::fprintf(stderr, "kopflos: %s\n", failed->reason.c_str());
+      failed = stop;
+    }
+  };
+  if (portTrace_) close([this] { portTrace_->close(); });
+  if (soundCapture_) close([this] { soundCapture_->finish(); });
+  if (recorder_) close([this] { recorder_->close(machineSeconds_); });
+  if (transcript_) close([this] { transcript_->close(); });
+  if (failed) throw *failed;
 }
 
 std::string Session::recordingSoFar() const {

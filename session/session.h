@@ -69,8 +69,9 @@ class Session : private SessionFiles, public host::ForwardingHost {
   std::optional<double> recordedClockSeconds() const;
 
   // Writes out what the captures still hold as the run ends: the port trace's last lines, a
-  // sound still playing, the recording's end at the machine's time and the transcript; one that
-  // cannot be written throws Stop{1, ...}.
+  // sound still playing, the recording's end at the machine's time and the transcript. Each is
+  // closed even after another failed; the last failure throws Stop{1, ...}, and any before it
+  // are said on standard error.
   void finish();
 
   // The recording of the live keys so far, ended at the machine's time of the last wait;

@@ -225,14 +225,46 @@
     }
   }
 
+  // What a value is, for the lines that refuse it: "a number", "null", "an object".
+  function kindOf(value) {
+    if (value === null || value === undefined) return String(value);
+    if (Array.isArray(value)) return "an array";
+    const kind = typeof value;
+    return (/^[aeiou]/.test(kind) ? "an " : "a ") + kind;
+  }
+
+  // The --clock word run() passes for `options`, or null for none; throws the line that refuses
+  // input the command line could not give, with status 2 as the native runner's refusals have.
+  function validatedClock(scriptText, options) {
+    const refuse = (line) => {
+      const error = new TypeError("kopflos: " + line);
+      error.status = 2;
+      throw error;
+    };
+    if (typeof scriptText !== "string") refuse(`run() wants the script as a string, not ${kindOf(scriptText)}`);
+    if (typeof options !== "object" || options === null || Array.isArray(options)) {
+      refuse(`run() wants its options as an object such as {clock: "23:59:50"}, not ${kindOf(options)}`);
+    }
+    for (const name of Object.keys(options)) {
+      if (name !== "clock") refuse(`unknown option '${name}' for run() (it takes clock)`);
+    }
+    const clock = options.clock;
+    if (clock === undefined || clock === null) return null;
+    if (typeof clock !== "string") refuse(`run() wants the clock as a string such as "23:59:50", not ${kindOf(clock)}`);
+    // The runner gets the clock as a C string, which a NUL would cut to a time it is not; shown
+    // as \0 the NUL is refused in the runner's words, as any other text after the time is.
+    return clock.replaceAll("\0", "\\0");
+  }
+
   // Runs `scriptText` as `kopflos --headless --script` does, with `options.clock` as --clock,
-  // and resolves to {status, transcript, shots, captures, stderr}.
+  // and resolves to {status, transcript, shots, captures, stderr}; input no command line could
+  // give is refused with a TypeError in the runner's words.
   async function run(scriptText, options = {}) {
+    const clock = validatedClock(scriptText, options);
     const errors = [];
     const module = await newModule(scriptPage(() => !game), errors);
     module.FS.mkdir("/run");
     module.FS.writeFile("/run/script.txt", scriptText);
-    const clock = options.clock === undefined || options.clock === null ? null : String(options.clock);
     const status = await module.ccall(
       "kopflos_run_script",
       "number",
@@ -246,7 +278,9 @@
     } catch (error) {
       transcript = "";
     }
-    const shots = {};
+    // Without a prototype, so that every name the runner writes is a key of its own, even
+    // __proto__.
+    const shots = Object.create(null);
     for (const name of readDirectory(module.FS, "/run/shots")) {
       if (name.endsWith(".png")) shots[name.slice(0, -4)] = module.FS.readFile("/run/shots/" + name);
     }

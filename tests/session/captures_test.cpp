@@ -396,5 +396,29 @@ TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
   }
 }
 
+TEST_F(CaptureTest, FinishClosesEveryCaptureAfterOneFailsAndSaysEachFailure) {
+  session::SessionSettings settings;
+  settings.portTracePath = "/dev/full";
+  settings.recordPath = (dir_ / "recording.txt").string();
+  settings.recordTimeOfDaySeconds = 3600;
+  settings.transcriptPath = "/dev/full";
+  testing::internal::CaptureStderr();
+  {
+    testing_support::HeadlessSession host(settings);
+    host.portAccess(true, 0x3C8, 1);
+    host.textPrinted(1, 1, 7, "Hallo");
+    try {
+      host.finish();
+      ADD_FAILURE() << "no Stop thrown";
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.reason, "cannot write transcript '/dev/full': No space left on device");
+    }
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kopflos: cannot write port trace '/dev/full': No space left on device\n");
+  // The port trace failed first; the recording written after it still ends.
+  EXPECT_EQ(readFile(dir_ / "recording.txt"), "recording:1 clock:01:00:00.00\nend:0\n");
+}
+
 }  // namespace
 }  // namespace host

@@ -60,24 +60,32 @@ inline std::vector<std::string> environmentWith(const std::vector<std::string>& 
   return entries;
 }
 
-// Starts `arguments` with the ending signals at their defaults whatever this process has (a
-// background job ignores SIGINT), standard input and output on /dev/null, standard error to
-// `errorFile` (or /dev/null), and `closeInChild` closed; returns its process id, or -1.
+// Starts `arguments` with the ending signals and SIGPIPE at their defaults whatever this process
+// has (a background job ignores SIGINT), standard input and output on /dev/null, standard error
+// to `errorFile` (or /dev/null), the streams in `onBrokenPipe` (1, 2) instead on a pipe whose
+// reader is gone, and `closeInChild` closed; returns its process id, or -1.
 inline pid_t spawn(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, const std::string& errorFile,
-                   int closeInChild = -1) {
+                   int closeInChild = -1, const std::vector<int>& onBrokenPipe = {}) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, 2, errorFile.empty() ? "/dev/null" : errorFile.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int brokenPipe[2] = {-1, -1};
+  if (!onBrokenPipe.empty() && pipe2(brokenPipe, O_CLOEXEC) == 0) {
+    close(brokenPipe[0]);
+    for (const int stream : onBrokenPipe) {
+      posix_spawn_file_actions_adddup2(&files, brokenPipe[1], stream);
+    }
+  }
   if (closeInChild >= 0) posix_spawn_file_actions_addclose(&files, closeInChild);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, number);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, number);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   sigset_t noneBlocked;
   sigemptyset(&noneBlocked);
@@ -94,6 +102,7 @@ inline pid_t spawn(const std::vector<std::string>& arguments,
   if (posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&files);
+  if (brokenPipe[1] >= 0) close(brokenPipe[1]);
   return pid;
 }
 
@@ -132,12 +141,14 @@ class VirtualDisplay {
 };
 
 // `kopflos` with its window host on `display`, in `directory`, without a real audio device, with
-// `environment`'s assignments added to this process's.
+// `environment`'s assignments added to this process's and the streams in `onBrokenPipe` on a
+// pipe whose reader is gone.
 class WindowRun {
  public:
   WindowRun(const VirtualDisplay& display, const fs::path& directory,
             const std::vector<std::string>& options,
-            const std::vector<std::string>& environment = {})
+            const std::vector<std::string>& environment = {},
+            const std::vector<int>& onBrokenPipe = {})
       : display_(display.name()), errorFile_(directory / "stderr.txt") {
     std::vector<std::string> arguments = {KOPFLOS_BINARY, "--data", directory.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
@@ -146,7 +157,7 @@ class WindowRun {
     // Under the sanitizers LeakSanitizer looks at the run too, with CTest's LSAN_OPTIONS naming
     // the one leak of SDL's (tests/lsan_suppressions.txt).
     pid_ = spawn(arguments, environmentWith(set, {"SDL_VIDEODRIVER", "XAUTHORITY", "BLASTER"}),
-                 errorFile_.string());
+                 errorFile_.string(), -1, onBrokenPipe);
   }
   // Never leaves the program running.
   ~WindowRun() {

@@ -1,5 +1,6 @@
-// What the page does with bad input (a script in the address that does not parse, a browser that
-// lacks WebAssembly or Web Audio), and where it may be opened from.
+// What the page does with bad input (a script in the address that does not parse, run() given
+// what no command line could give, a browser that lacks WebAssembly or Web Audio), and where it
+// may be opened from.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import http from "node:http";
@@ -39,6 +40,47 @@ test("a script in the address runs on the virtual clock to the native status", a
     assert.ok(message.includes(`status ${native.status}`), message);
     const transcript = await page.evaluate(() => window.kopflos.lastResult.transcript);
     assert.equal(transcript, native.transcript);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("run() refuses a script, options or clock of the wrong kind in the runner's words", async () => {
+  // The script and the options as expressions in the page, and the line each is refused with.
+  const cases = [
+    ["42", "{}", "run() wants the script as a string, not a number"],
+    ["new TextEncoder().encode('1 <esc>')", "{}", "run() wants the script as a string, not an object"],
+    ["undefined", "{}", "run() wants the script as a string, not undefined"],
+    ["'1 <esc>'", "null", 'run() wants its options as an object such as {clock: "23:59:50"}, not null'],
+    ["'1 <esc>'", "'23:59:50'", 'run() wants its options as an object such as {clock: "23:59:50"}, not a string'],
+    ["'1 <esc>'", "{clok: '23:59:50'}", "unknown option 'clok' for run() (it takes clock)"],
+    ["'1 <esc>'", "{clock: 43200}", 'run() wants the clock as a string such as "23:59:50", not a number'],
+  ];
+  const { browser, page } = await openPage();
+  try {
+    for (const [script, options, line] of cases) {
+      const outcome = await page.evaluate(`window.kopflos.run(${script}, ${options}).then(
+        () => "resolved", (error) => ({ name: error.name, message: error.message, status: error.status }))`);
+      assert.deepEqual(outcome, { name: "TypeError", message: "kopflos: " + line, status: 2 }, `${script}, ${options}`);
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a clock with a NUL in it is refused as the native --clock refuses text after the time", async () => {
+  const script = "1 <esc> wait:1 n";
+  const { browser, page } = await openPage();
+  try {
+    for (const tail of ["\0junk", "\0"]) {
+      const web = await runInPage(page, script, { clock: "12:00:00" + tail });
+      // The native runner given the NUL as the page shows it.
+      const native = runNative(script, ["--clock", "12:00:00" + tail.replace("\0", "\\0")]);
+      assert.equal(native.status, 2);
+      assert.equal(web.status, native.status, JSON.stringify(tail));
+      assert.equal(web.stderr, native.stderr);
+      assert.equal(web.transcript, "");
+    }
   } finally {
     await browser.close();
   }

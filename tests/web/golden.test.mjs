@@ -35,6 +35,17 @@ function assertSameTranscript(actual, expected) {
   assert.equal(actualLines.length, expectedLines.length, "transcript length");
 }
 
+function assertSameShots(actual, expected) {
+  assert.deepEqual(Object.keys(actual), Object.keys(expected), "shot names");
+  for (const name of Object.keys(expected)) {
+    const page = readIndexedPng(actual[name]);
+    const native = readIndexedPng(expected[name]);
+    assert.deepEqual([page.width, page.height], [native.width, native.height], `shot ${name} size`);
+    assert.ok(Buffer.from(page.pixels).equals(Buffer.from(native.pixels)), `shot ${name} colour numbers`);
+    assert.ok(page.palette.equals(native.palette), `shot ${name} palette`);
+  }
+}
+
 let opened;
 before(async () => {
   opened = await openPage();
@@ -51,14 +62,7 @@ for (const session of sessions()) {
     assert.equal(web.status, native.status, "exit status");
     assert.equal(web.stderr, native.stderr, "what the run said");
     assertSameTranscript(web.transcript, native.transcript);
-    assert.deepEqual(Object.keys(web.shots), Object.keys(native.shots), "shot names");
-    for (const name of Object.keys(native.shots)) {
-      const page = readIndexedPng(web.shots[name]);
-      const expected = readIndexedPng(native.shots[name]);
-      assert.deepEqual([page.width, page.height], [expected.width, expected.height], `shot ${name} size`);
-      assert.ok(Buffer.from(page.pixels).equals(Buffer.from(expected.pixels)), `shot ${name} colour numbers`);
-      assert.ok(page.palette.equals(expected.palette), `shot ${name} palette`);
-    }
+    assertSameShots(web.shots, native.shots);
     assert.equal(web.captures.length, native.captures.length, "number of sounds");
     native.captures.forEach((bytes, i) => assert.ok(web.captures[i].equals(bytes), `sound ${i + 1} bytes`));
     console.log(`# ${session.name}: page ${Math.round(web.milliseconds)} ms`);
@@ -72,4 +76,16 @@ test("a second run in the same page starts afresh", async () => {
   assert.equal(second.status, first.status);
   assert.equal(second.transcript, first.transcript);
   assert.ok(second.shots.play.equals(first.shots.play));
+});
+
+test("a shot named as a property every object has is in the result as natively", async () => {
+  const names = ["__proto__", "constructor", "toString", "hasOwnProperty"];
+  const script = "1 " + names.map((name) => "shot:" + name).join(" ") + " <esc> wait:1 n\n";
+  const native = runNative(script);
+  assert.deepEqual(Object.keys(native.shots).sort(), [...names].sort(), "the native runner's shots");
+  const web = await runInPage(opened.page, script);
+  assertSameShots(web.shots, native.shots);
+  // The result itself, not only what the test made of it, has every name as a key of its own.
+  const keys = await opened.page.evaluate(async (text) => Object.keys((await window.kopflos.run(text)).shots), script);
+  assert.deepEqual(keys.sort(), [...names].sort());
 });

@@ -38,7 +38,7 @@ export function runNative(scriptText, extraArgs = []) {
       stderr = error.stderr.toString();
     }
     const read = (dir) => (fs.existsSync(dir) ? fs.readdirSync(dir).sort() : []);
-    const shots = {};
+    const shots = Object.create(null);
     for (const name of read(path.join(work, "shots"))) {
       shots[name.replace(/\.png$/, "")] = fs.readFileSync(path.join(work, "shots", name));
     }

@@ -30,14 +30,15 @@ export async function runInPage(page, scriptText, options = {}) {
       const began = performance.now();
       const run = await window.kopflos.run(text, runOptions);
       const milliseconds = performance.now() - began;
-      const shots = {};
+      const shots = Object.create(null);
       for (const [name, bytes] of Object.entries(run.shots)) shots[name] = base64(bytes);
       return { ...run, shots, captures: run.captures.map(base64), milliseconds };
     },
     scriptText,
     options,
   );
-  const shots = {};
+  // Without a prototype, as run() gives them, so that a shot named __proto__ is kept.
+  const shots = Object.create(null);
   for (const [name, text] of Object.entries(result.shots)) shots[name] = Buffer.from(text, "base64");
   return { ...result, shots, captures: result.captures.map((text) => Buffer.from(text, "base64")) };
 }
