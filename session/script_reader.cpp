@@ -89,12 +89,12 @@ class StreamReader : public ScriptReader {
 
 }  // namespace
 
-std::unique_ptr<ScriptReader> openScriptFile(const std::string& path) {
-  const std::string failure = "cannot read script '" + path + "'";
+std::unique_ptr<ScriptReader> openScriptFile(const std::string& path, const std::string& what) {
+  const std::string shownName = what + " '" + path + "'";
+  const std::string failure = "cannot read " + shownName;
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) throw Stop{2, failure + ": " + std::strerror(errno)};
-  auto reader =
-      std::make_unique<DescriptorReader>(descriptor, true, "script '" + path + "'", failure);
+  auto reader = std::make_unique<DescriptorReader>(descriptor, true, shownName, failure);
   // A folder opens but cannot be read, nor can /proc/self/mem: found out here, before the run.
   reader->fill();
   return reader;

@@ -6,7 +6,8 @@
 
 namespace session {
 
-WindowReplay::WindowReplay(const std::string& path) : recording_(host::Script::fromFile(path)) {
+WindowReplay::WindowReplay(const std::string& path)
+    : recording_(host::Script::fromFile(path, "recording")) {
   while (const host::ScriptWord* head = recording_->peek()) {
     if (head->kind == host::ScriptWord::Kind::clock) {
       recordedClockSeconds_ = head->seconds;
@@ -34,7 +35,7 @@ void WindowReplay::pull() {
                               ": only a recording's key events play back in the window"};
     }
     if (pulled && head->steps != 0) return;
-    coming_.push_back(events_.take(*recording_->next(), nextKeyId_));
+    coming_.push_back(events_.take(*recording_->next(), nextKeyId_, recording_->name()));
     pulled = true;
   }
   if (pulled) return;
