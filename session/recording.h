@@ -14,6 +14,10 @@
 
 namespace host {
 
+// The most key events of one moment a replay takes from its recording at once; the rest of
+// the moment's events follow once these are handed over, so no file can fill the memory.
+inline constexpr int mostEventsTakenAtOnce = 256;
+
 // Turns a recording's key event words into key events at their moments, pairing each release
 // with its press.
 class RecordedEvents {

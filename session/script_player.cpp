@@ -45,17 +45,21 @@ void ScriptPlayer::readRecordingHeader() {
 
 void ScriptPlayer::pullRecordedEvents() {
   if (recordedPending_ > 0) return;
-  bool pulled = false;
-  // Events of one moment are handed over together, as the window host took them in one wait.
+  int pulled = 0;
+  // Events of one moment are handed over together, as the window host took them in one wait
+  // (up to mostEventsTakenAtOnce of them).
   while (const host::ScriptWord* head = script_.peek()) {
     if (head->kind == host::ScriptWord::Kind::end) {
       refuseLongHeldKey(recordedEvents_.heldSinceSeconds(), head->seconds, head->line);
       recordedEndSeconds_ = script_.next()->seconds;
       continue;
     }
-    if (!host::isRecordedEvent(*head) || (pulled && head->steps != 0)) return;
+    if (!host::isRecordedEvent(*head) || (pulled > 0 && head->steps != 0) ||
+        pulled == host::mostEventsTakenAtOnce) {
+      return;
+    }
     scheduleRecorded(*script_.next());
-    pulled = true;
+    ++pulled;
   }
 }
 

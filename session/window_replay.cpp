@@ -22,8 +22,9 @@ WindowReplay::WindowReplay(const std::string& path)
 
 void WindowReplay::pull() {
   if (!recording_ || !coming_.empty()) return;
-  bool pulled = false;
-  // Events of one moment come together, as the recording's host took them in one wait.
+  int pulled = 0;
+  // Events of one moment come together, as the recording's host took them in one wait (up to
+  // mostEventsTakenAtOnce of them).
   while (const host::ScriptWord* head = recording_->peek()) {
     // The window plays on where the recorded session's ended.
     if (head->kind == host::ScriptWord::Kind::end) {
@@ -34,11 +35,11 @@ void WindowReplay::pull() {
       throw host::Stop{2, "recording line " + std::to_string(head->line) +
                               ": only a recording's key events play back in the window"};
     }
-    if (pulled && head->steps != 0) return;
+    if ((pulled > 0 && head->steps != 0) || pulled == host::mostEventsTakenAtOnce) return;
     coming_.push_back(events_.take(*recording_->next(), nextKeyId_, recording_->name()));
-    pulled = true;
+    ++pulled;
   }
-  if (pulled) return;
+  if (pulled > 0) return;
   // At the end, or at a word that will not parse, which next() says.
   if (!recording_->next()) {
     std::fputs("kopflos: the recording has ended; the keyboard plays on\n", stderr);

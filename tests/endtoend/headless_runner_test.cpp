@@ -1,5 +1,6 @@
 // The headless runner as a user meets it: options, scripts, exit statuses, shots and the spine.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,6 +93,18 @@ TEST(HeadlessRunner, TimesTheClockCannotCountAndHoursOfHeldKeysEndAtOnceWithStat
     EXPECT_TRUE(run.standardError.ends_with(c.error + "\n")) << run.standardError;
     EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1);
   }
+}
+
+TEST(HeadlessRunner, ARecordingOfMillionsOfEventsAtOneMomentTakesLittleMemory) {
+  // Two million presses and releases of one moment, 16 MB: read whole, they took 200 MB.
+  std::string recording = "recording:1 clock:12:00:00.00\n1+a ";
+  for (int pair = 0; pair < 2'000'000; ++pair) recording += "0-a 0+a ";
+  recording += "0-a\nend:20\n";
+  const auto run = runHeadless(freshRunDirectory("one-moment"), recording);
+  EXPECT_EQ(run.exitStatus, 3) << run.standardError;
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "kilobytes at most";
 }
 
 TEST(HeadlessRunner, AScriptFileIsReadOnlyAsFarAsTheProgramAsks) {
