@@ -271,9 +271,9 @@ Script Script::fromText(std::string_view text) {
   return script;
 }
 
-Script Script::fromFile(const std::string& path, const std::string& what) {
+Script Script::fromFile(const std::string& path, const std::string& what, int stopDescriptor) {
   Script script;
-  script.reader_ = openScriptFile(path, what);
+  script.reader_ = openScriptFile(path, what, stopDescriptor);
   script.readsAhead_ = true;
   return script;
 }

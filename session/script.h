@@ -78,8 +78,10 @@ class Script {
 
   // Opens the file at `path`, whose words are read as they are needed, one ahead; a file that
   // cannot be opened or read throws Stop{2, ...} now, a bad word when it is taken; messages call
-  // it `what` ("script", "recording").
-  static Script fromFile(const std::string& path, const std::string& what = "script");
+  // it `what` ("script", "recording"); once `stopDescriptor` turns readable, the script ends
+  // where a read would wait.
+  static Script fromFile(const std::string& path, const std::string& what = "script",
+                         int stopDescriptor = -1);
 
   // Reads words from the process's standard input only as they are asked for, so another
   // program can play interactively.
