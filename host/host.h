@@ -24,6 +24,10 @@ inline double keyGridMoment(double fromSeconds, int64_t steps) {
   return fromSeconds + static_cast<double>(steps) * keyGridSeconds;
 }
 
+// The machine's clock counts up to here (2^32 s, some 136 years): far beyond any session, and
+// early enough that its smallest step, the poll step, still moves it by whole steps.
+inline constexpr double longestMachineSeconds = 4294967296.0;
+
 // What the program is doing when the machine hands control to the host.
 enum class Wait {
   input,  // a keyboard read found the buffer empty: the program waits for a key

@@ -1,6 +1,9 @@
 // The BIOS keyboard ring and the keyboard's typematic repeat.
 #include "machine/keyboard.h"
 
+#include <cmath>
+#include <limits>
+
 #include "machine/memory.h"
 
 namespace machine {
@@ -32,7 +35,12 @@ void Keyboard::release(int keyId) {
 void Keyboard::update(double nowSeconds) {
   while (held_ && held_->nextRepeatSeconds <= nowSeconds) {
     type(held_->biosWord);
-    held_->nextRepeatSeconds += repeatIntervalSeconds;
+    // Each turn moves the moment on; where the interval is lost in its rounding, past now.
+    const double after = held_->nextRepeatSeconds + repeatIntervalSeconds;
+    held_->nextRepeatSeconds =
+        after > held_->nextRepeatSeconds
+            ? after
+            : std::nextafter(nowSeconds, std::numeric_limits<double>::infinity());
   }
 }
 

@@ -32,6 +32,10 @@ void VirtualClock::advance(double targetSeconds, double limitSeconds, host::Wait
   limitSeconds =
       std::min({limitSeconds, host_.nextScheduledKeySeconds(nowSeconds_), nextStampedKeySeconds()});
   if (limitSeconds > nowSeconds_) deadlineSeconds = std::min(deadlineSeconds, limitSeconds);
+  // Beyond this a poll step would no longer move the time, and a loop of polls would get nowhere.
+  if (std::isfinite(deadlineSeconds) && deadlineSeconds >= host::longestMachineSeconds) {
+    throw host::Stop{2, "the machine's time would pass 2^32 s, more than its clock counts"};
+  }
   if (!host_.followsRealTime()) {
     // Nothing from outside can end an endless wait here: it is one poll step.
     if (!std::isfinite(deadlineSeconds)) deadlineSeconds = nowSeconds_ + host::pollStepSeconds;

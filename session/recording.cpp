@@ -12,20 +12,34 @@
 
 namespace host {
 
-RecordedEvents::Event RecordedEvents::take(const ScriptWord& word, int& nextKeyId) {
+RecordedEvents::Event RecordedEvents::take(const ScriptWord& word, int& nextKeyId,
+                                           const std::string& scriptName) {
   lastSeconds_ = recordedMoment(lastSeconds_, word.steps);
+  if (lastSeconds_ >= longestMachineSeconds) {
+    throw Stop{2, scriptName + " line " + std::to_string(word.line) +
+                      ": a key event later than the machine's clock counts (2^32 s)"};
+  }
   const bool down = word.kind == ScriptWord::Kind::press;
-  const auto held = std::find_if(held_.begin(), held_.end(),
-                                 [&](const auto& entry) { return entry.first == word.biosWord; });
   int keyId = 0;
-  if (down || held == held_.end()) {
+  if (down) {
     keyId = nextKeyId++;
-    if (down) held_.emplace_back(word.biosWord, keyId);
-  } else {
-    keyId = held->second;
+    if (held_.size() == mostHeldKeys) held_.erase(held_.begin());
+    held_.push_back(HeldKey{word.biosWord, keyId, lastSeconds_});
+  } else if (const auto held =
+                 std::find_if(held_.begin(), held_.end(),
+                              [&](const HeldKey& key) { return key.biosWord == word.biosWord; });
+             held != held_.end()) {
+    keyId = held->keyId;
     held_.erase(held);
+  } else {
+    keyId = nextKeyId++;
   }
   return Event{lastSeconds_, KeyEvent{.down = down, .keyId = keyId, .biosWord = word.biosWord}};
+}
+
+std::optional<double> RecordedEvents::heldSinceSeconds() const {
+  if (held_.empty()) return std::nullopt;
+  return held_.front().downSeconds;
 }
 
 RecordingWriter::RecordingWriter(const std::string& path, double timeOfDaySeconds)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "session/script.h"
 
 namespace host {
+
+// The most key events of one moment a replay takes from its recording at once; the rest of
+// the moment's events follow once these are handed over, so no file can fill the memory.
+inline constexpr int mostEventsTakenAtOnce = 256;
 
 // Turns a recording's key event words into key events at their moments, pairing each release
 // with its press.
@@ -24,12 +29,26 @@ class RecordedEvents {
   };
 
   // The event of a press or release word, at its moment after the one before; new key ids are
-  // taken from `nextKeyId`.
-  Event take(const ScriptWord& word, int& nextKeyId);
+  // taken from `nextKeyId`. A moment the machine's clock cannot count throws Stop{2, ...} naming
+  // `scriptName` and the word's line.
+  Event take(const ScriptWord& word, int& nextKeyId, const std::string& scriptName);
+
+  // The moment the longest held of the keys still down went down, if one is.
+  std::optional<double> heldSinceSeconds() const;
 
  private:
+  // A key down and not yet up: its BIOS word, its key id and when it went down.
+  struct HeldKey {
+    uint16_t biosWord = 0;
+    int keyId = 0;
+    double downSeconds = 0;
+  };
+  // No keyboard holds more keys at once; a file that presses more forgets the oldest, so that
+  // no file can make the list grow without end.
+  static constexpr std::size_t mostHeldKeys = 64;
+
   double lastSeconds_ = 0;
-  std::vector<std::pair<uint16_t, int>> held_;  // BIOS word -> key id of the keys held down
+  std::vector<HeldKey> held_;  // in the order they went down
 };
 
 // Writes a session's key events as a recording, each at once, so a run that ends any way keeps

@@ -56,6 +56,52 @@ std::optional<double> parseSeconds(std::string_view text) {
   return parseNumber(text);
 }
 
+// Seconds that the machine's clock can count to; `what` says which word is refused.
+double machineSeconds(std::optional<double> seconds, std::string_view scriptName, int line,
+                      std::string_view word, std::string_view what) {
+  if (!seconds) badWord(scriptName, line, what, word);
+  if (*seconds >= longestMachineSeconds) {
+    badWord(scriptName, line, "a time the machine's clock cannot count (2^32 s or more) in", word);
+  }
+  return *seconds;
+}
+
+// The machine's time as a recording's end: writes it, a decimal number with an exponent at most
+// ("%.17g"); no sign, hexadecimal, infinity or blank.
+std::optional<double> parseEndSeconds(std::string_view text) {
+  const std::size_t exponent = text.find_first_of("eE");
+  const std::string_view mantissa = text.substr(0, exponent);
+  if (!parseSeconds(mantissa)) return std::nullopt;
+  if (exponent != std::string_view::npos) {
+    std::string_view power = text.substr(exponent + 1);
+    if (!power.empty() && (power[0] == '-' || power[0] == '+')) power.remove_prefix(1);
+    if (power.empty() || power.find_first_not_of("0123456789") != std::string_view::npos) {
+      return std::nullopt;
+    }
+  }
+  return parseNumber(text);
+}
+
+// The clock word's time of day, exactly as a recording writes it: HH:MM:SS with an optional
+// fraction of the second.
+std::optional<double> parseClockWord(std::string_view text) {
+  const auto digitsAt = [&](std::size_t at) {
+    return at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) &&
+           std::isdigit(static_cast<unsigned char>(text[at + 1]));
+  };
+  if (text.size() < 8 || !digitsAt(0) || text[2] != ':' || !digitsAt(3) || text[5] != ':' ||
+      !digitsAt(6)) {
+    return std::nullopt;
+  }
+  const std::string_view fraction = text.substr(8);
+  if (!fraction.empty() &&
+      (fraction[0] != '.' || fraction.size() < 2 ||
+       fraction.find_first_not_of("0123456789", 1) != std::string_view::npos)) {
+    return std::nullopt;
+  }
+  return parseTimeOfDay(std::string(text));
+}
+
 // A shot name stays inside the shots directory: no slashes, and not a name made only of dots.
 bool isShotName(std::string_view name) {
   if (name.empty() || name.find_first_not_of('.') == std::string_view::npos) return false;
@@ -141,10 +187,9 @@ ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scr
     return parsed;
   }
   if (word.starts_with("wait:")) {
-    const auto seconds = parseSeconds(word.substr(5));
-    if (!seconds) badWord(scriptName, line, "bad seconds in", word);
+    parsed.seconds =
+        machineSeconds(parseSeconds(word.substr(5)), scriptName, line, word, "bad seconds in");
     parsed.kind = ScriptWord::Kind::wait;
-    parsed.seconds = *seconds;
     return parsed;
   }
   if (word.starts_with("hold:")) {
@@ -156,11 +201,13 @@ ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scr
     }
     const auto key = scriptKeyWord(rest.substr(0, colon));
     if (!key) badWord(scriptName, line, "unknown key in", word);
-    const auto seconds = parseSeconds(rest.substr(colon + 1));
-    if (!seconds) badWord(scriptName, line, "bad seconds in", word);
+    parsed.seconds = machineSeconds(parseSeconds(rest.substr(colon + 1)), scriptName, line, word,
+                                    "bad seconds in");
+    if (parsed.seconds > longestHeldKeySeconds) {
+      badWord(scriptName, line, "a key held longer than an hour (3600 s) in", word);
+    }
     parsed.kind = ScriptWord::Kind::hold;
     parsed.biosWord = *key;
-    parsed.seconds = *seconds;
     return parsed;
   }
   if (std::isdigit(static_cast<unsigned char>(word[0]))) {
@@ -186,16 +233,13 @@ ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scr
     return parsed;
   }
   if (word.starts_with("end:")) {
-    const std::optional<double> seconds = parseNumber(word.substr(4));
-    if (!seconds || *seconds < 0 || std::isspace(static_cast<unsigned char>(word[4]))) {
-      badWord(scriptName, line, "bad end in", word);
-    }
-    parsed.seconds = *seconds;
+    parsed.seconds =
+        machineSeconds(parseEndSeconds(word.substr(4)), scriptName, line, word, "bad end in");
     parsed.kind = ScriptWord::Kind::end;
     return parsed;
   }
   if (word.starts_with("clock:")) {
-    const auto seconds = parseTimeOfDay(std::string(word.substr(6)));
+    const auto seconds = parseClockWord(word.substr(6));
     if (!seconds) badWord(scriptName, line, "clock wants HH:MM:SS.ss in", word);
     parsed.kind = ScriptWord::Kind::clock;
     parsed.seconds = *seconds;
@@ -227,9 +271,9 @@ Script Script::fromText(std::string_view text) {
   return script;
 }
 
-Script Script::fromFile(const std::string& path) {
+Script Script::fromFile(const std::string& path, const std::string& what, int stopDescriptor) {
   Script script;
-  script.reader_ = openScriptFile(path);
+  script.reader_ = openScriptFile(path, what, stopDescriptor);
   script.readsAhead_ = true;
   return script;
 }

@@ -42,6 +42,9 @@ struct ScriptWord {
 
 // A recording's key events fall on a grid of this step after the one before.
 inline constexpr double recordedStepSeconds = 0.001;
+// The longest a script or recording may hold a key down headless: each of its repeats is a
+// turn of the program's loop, and an hour of them already takes the runner a good second.
+inline constexpr double longestHeldKeySeconds = 3600;
 // The newest recording format this program reads and writes.
 inline constexpr int recordingFormatVersion = 1;
 
@@ -74,8 +77,11 @@ class Script {
   static Script fromText(std::string_view text);
 
   // Opens the file at `path`, whose words are read as they are needed, one ahead; a file that
-  // cannot be opened or read throws Stop{2, ...} now, a bad word when it is taken.
-  static Script fromFile(const std::string& path);
+  // cannot be opened or read throws Stop{2, ...} now, a bad word when it is taken; messages call
+  // it `what` ("script", "recording"); once `stopDescriptor` turns readable, the script ends
+  // where a read would wait.
+  static Script fromFile(const std::string& path, const std::string& what = "script",
+                         int stopDescriptor = -1);
 
   // Reads words from the process's standard input only as they are asked for, so another
   // program can play interactively.

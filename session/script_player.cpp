@@ -45,22 +45,38 @@ void ScriptPlayer::readRecordingHeader() {
 
 void ScriptPlayer::pullRecordedEvents() {
   if (recordedPending_ > 0) return;
-  bool pulled = false;
-  // Events of one moment are handed over together, as the window host took them in one wait.
+  int pulled = 0;
+  // Events of one moment are handed over together, as the window host took them in one wait
+  // (up to mostEventsTakenAtOnce of them).
   while (const host::ScriptWord* head = script_.peek()) {
     if (head->kind == host::ScriptWord::Kind::end) {
+      refuseLongHeldKey(recordedEvents_.heldSinceSeconds(), head->seconds, head->line);
       recordedEndSeconds_ = script_.next()->seconds;
       continue;
     }
-    if (!host::isRecordedEvent(*head) || (pulled && head->steps != 0)) return;
+    if (!host::isRecordedEvent(*head) || (pulled > 0 && head->steps != 0) ||
+        pulled == host::mostEventsTakenAtOnce) {
+      return;
+    }
     scheduleRecorded(*script_.next());
-    pulled = true;
+    ++pulled;
   }
+}
+
+void ScriptPlayer::refuseLongHeldKey(std::optional<double> heldSinceSeconds, double atSeconds,
+                                     int line) const {
+  if (!heldSinceSeconds || atSeconds - *heldSinceSeconds <= host::longestHeldKeySeconds) return;
+  throw host::Stop{2, script_.name() + " line " + std::to_string(line) +
+                          ": a key held down longer than an hour (3600 s) of the machine's time, "
+                          "whose repeats would take the runner hours"};
 }
 
 void ScriptPlayer::scheduleRecorded(const host::ScriptWord& word) {
   keyWordsRead_ = true;
-  const host::RecordedEvents::Event recorded = recordedEvents_.take(word, nextKeyId_);
+  const std::optional<double> heldSince = recordedEvents_.heldSinceSeconds();
+  const host::RecordedEvents::Event recorded =
+      recordedEvents_.take(word, nextKeyId_, script_.name());
+  refuseLongHeldKey(heldSince, recorded.atSeconds, word.line);
   // An edited recording may put an event before the present: it comes at once.
   const double dueSeconds = std::max(recorded.atSeconds, nowSeconds_);
   const auto at =

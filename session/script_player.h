@@ -61,6 +61,9 @@ class ScriptPlayer {
   void pullRecordedEvents();
   // Schedules one recorded key event at its moment on the recording's grid.
   void scheduleRecorded(const host::ScriptWord& word);
+  // Refuses a recording whose key down since `heldSinceSeconds` is still down at the moment
+  // `atSeconds` of the word on `line`, after longer than longestHeldKeySeconds.
+  void refuseLongHeldKey(std::optional<double> heldSinceSeconds, double atSeconds, int line) const;
   // Takes the shots that follow a wait: whose time has come.
   void takeShotsMadeDue();
 

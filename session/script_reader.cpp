@@ -2,6 +2,7 @@
 #include "session/script_reader.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -18,8 +19,11 @@ namespace {
 class DescriptorReader : public ScriptReader {
  public:
   // `failure` begins the message of a failed read, `shownName` names the script in messages.
-  DescriptorReader(int descriptor, bool owned, std::string shownName, std::string failure)
+  // A `stopDescriptor` that turns readable ends the script in place of the read waited for.
+  DescriptorReader(int descriptor, bool owned, std::string shownName, std::string failure,
+                   int stopDescriptor = -1)
       : descriptor_(descriptor),
+        stopDescriptor_(stopDescriptor),
         owned_(owned),
         shownName_(std::move(shownName)),
         failure_(std::move(failure)) {}
@@ -45,6 +49,10 @@ class DescriptorReader : public ScriptReader {
     // A terminal may give more after an end of file; the script has ended all the same.
     if (ended_) return false;
     for (;;) {
+      if (stopped()) {
+        ended_ = true;
+        return false;
+      }
       const ssize_t got = ::read(descriptor_, buffer_.data(), buffer_.size());
       if (got > 0) {
         filled_ = static_cast<std::size_t>(got);
@@ -60,7 +68,19 @@ class DescriptorReader : public ScriptReader {
   }
 
  private:
+  // Waits until the file has bytes or the stop descriptor turns readable; whether it did.
+  bool stopped() const {
+    if (stopDescriptor_ < 0) return false;
+    std::array<pollfd, 2> watched{pollfd{descriptor_, POLLIN, 0},
+                                  pollfd{stopDescriptor_, POLLIN, 0}};
+    while (::poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno != EINTR) return false;
+    }
+    return (watched[1].revents & POLLIN) != 0;
+  }
+
   int descriptor_;
+  int stopDescriptor_;
   bool owned_;
   std::string shownName_;
   std::string failure_;
@@ -89,12 +109,14 @@ class StreamReader : public ScriptReader {
 
 }  // namespace
 
-std::unique_ptr<ScriptReader> openScriptFile(const std::string& path) {
-  const std::string failure = "cannot read script '" + path + "'";
+std::unique_ptr<ScriptReader> openScriptFile(const std::string& path, const std::string& what,
+                                             int stopDescriptor) {
+  const std::string shownName = what + " '" + path + "'";
+  const std::string failure = "cannot read " + shownName;
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) throw Stop{2, failure + ": " + std::strerror(errno)};
   auto reader =
-      std::make_unique<DescriptorReader>(descriptor, true, "script '" + path + "'", failure);
+      std::make_unique<DescriptorReader>(descriptor, true, shownName, failure, stopDescriptor);
   // A folder opens but cannot be read, nor can /proc/self/mem: found out here, before the run.
   reader->fill();
   return reader;

@@ -21,8 +21,12 @@ class ScriptReader {
 };
 
 // Opens the file at `path` and reads its first block now, so that a missing, unreadable or
-// folder script stops the start with Stop{2, ...}.
-std::unique_ptr<ScriptReader> openScriptFile(const std::string& path);
+// folder script stops the start with Stop{2, ...}; messages call it `what` ("script",
+// "recording") and its path. Once `stopDescriptor` (if not -1) turns readable, a read that
+// would wait ends the script instead.
+std::unique_ptr<ScriptReader> openScriptFile(const std::string& path,
+                                             const std::string& what = "script",
+                                             int stopDescriptor = -1);
 
 // Reads the process's standard input (descriptor 0) as it comes.
 std::unique_ptr<ScriptReader> standardInputReader();

@@ -1,48 +1,126 @@
 // The window's replay: a recording's key events only, played until it ends.
 #include "session/window_replay.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace session {
 
-WindowReplay::WindowReplay(const std::string& path) : recording_(host::Script::fromFile(path)) {
-  while (const host::ScriptWord* head = recording_->peek()) {
-    if (head->kind == host::ScriptWord::Kind::clock) {
-      recordedClockSeconds_ = head->seconds;
-    } else if (head->kind != host::ScriptWord::Kind::recording) {
-      break;
-    }
-    recording_->next();
+WindowReplay::WindowReplay(const std::string& path) : name_("recording '" + path + "'") {
+  if (::pipe2(wakePipe_, O_CLOEXEC) != 0) {
+    throw host::Stop{2, "cannot read " + name_ + ": " + std::strerror(errno)};
   }
-  // A first word that will not parse (a newer format among them) is refused before the window.
-  if (!recording_->peek()) recording_->next();
+  try {
+    recording_ = host::Script::fromFile(path, "recording", wakePipe_[0]);
+    while (const host::ScriptWord* head = recording_->peek()) {
+      if (head->kind == host::ScriptWord::Kind::clock) {
+        recordedClockSeconds_ = head->seconds;
+      } else if (head->kind != host::ScriptWord::Kind::recording) {
+        break;
+      }
+      recording_->next();
+    }
+    // A first word that will not parse (a newer format among them) is refused before the window.
+    if (!recording_->peek()) recording_->next();
+  } catch (...) {
+    ::close(wakePipe_[0]);
+    ::close(wakePipe_[1]);
+    throw;
+  }
+  reader_ = std::thread([this] { readWords(); });
+}
+
+WindowReplay::~WindowReplay() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  roomMade_.notify_all();
+  const char wake = 1;
+  while (::write(wakePipe_[1], &wake, 1) < 0 && errno == EINTR) {
+  }
+  reader_.join();
+  ::close(wakePipe_[0]);
+  ::close(wakePipe_[1]);
+}
+
+void WindowReplay::readWords() {
+  for (;;) {
+    ReadWord read;
+    try {
+      read.word = recording_->next();
+    } catch (const host::Stop& stop) {
+      read.failure = stop;
+    }
+    const bool last = !read.word;
+    std::unique_lock lock(mutex_);
+    roomMade_.wait(lock, [this] { return stopping_ || read_.size() < mostWordsAhead; });
+    if (stopping_) return;
+    read_.push_back(std::move(read));
+    stalled_ = false;
+    wordRead_.notify_one();
+    if (last) return;
+  }
 }
 
 void WindowReplay::pull() {
-  if (!recording_ || !coming_.empty()) return;
-  bool pulled = false;
-  // Events of one moment come together, as the recording's host took them in one wait.
-  while (const host::ScriptWord* head = recording_->peek()) {
+  if (ended_ || !coming_.empty()) return;
+  std::unique_lock lock(mutex_);
+  if (!stalled_ && !nextMomentRead()) {
+    stalled_ = !wordRead_.wait_for(lock, std::chrono::milliseconds(longestReadWaitMs),
+                                   [this] { return nextMomentRead(); });
+  }
+  // A pipe that stalls plays what it gave, though more of the moment may follow.
+  if (!stalled_ && !nextMomentRead()) return;
+  int pulled = 0;
+  // Events of one moment come together, as the recording's host took them in one wait (up to
+  // mostEventsTakenAtOnce of them); what the thread has not read yet comes at a later wait.
+  while (!read_.empty()) {
+    ReadWord& head = read_.front();
+    if (head.failure) {
+      if (pulled > 0) break;
+      ended_ = true;
+      throw *head.failure;
+    }
+    if (!head.word) {
+      if (pulled > 0) break;
+      ended_ = true;
+      std::fputs("kopflos: the recording has ended; the keyboard plays on\n", stderr);
+      return;
+    }
+    const host::ScriptWord& word = *head.word;
     // The window plays on where the recorded session's ended.
-    if (head->kind == host::ScriptWord::Kind::end) {
-      recording_->next();
-      continue;
+    if (word.kind != host::ScriptWord::Kind::end) {
+      if (!host::isRecordedEvent(word)) {
+        ended_ = true;
+        throw host::Stop{2, "recording line " + std::to_string(word.line) +
+                                ": only a recording's key events play back in the window"};
+      }
+      if ((pulled > 0 && word.steps != 0) || pulled == host::mostEventsTakenAtOnce) break;
+      coming_.push_back(events_.take(word, nextKeyId_, name_));
+      ++pulled;
     }
-    if (!host::isRecordedEvent(*head)) {
-      throw host::Stop{2, "recording line " + std::to_string(head->line) +
-                              ": only a recording's key events play back in the window"};
+    read_.pop_front();
+    roomMade_.notify_one();
+  }
+}
+
+bool WindowReplay::nextMomentRead() const {
+  int events = 0;
+  for (const ReadWord& read : read_) {
+    if (!read.word || read.word->kind != host::ScriptWord::Kind::end) {
+      if (!read.word || !host::isRecordedEvent(*read.word)) return true;
+      if (events > 0 && read.word->steps != 0) return true;
+      if (++events == host::mostEventsTakenAtOnce) return true;
     }
-    if (pulled && head->steps != 0) return;
-    coming_.push_back(events_.take(*recording_->next(), nextKeyId_));
-    pulled = true;
   }
-  if (pulled) return;
-  // At the end, or at a word that will not parse, which next() says.
-  if (!recording_->next()) {
-    std::fputs("kopflos: the recording has ended; the keyboard plays on\n", stderr);
-    recording_.reset();
-  }
+  return false;
 }
 
 double WindowReplay::nextKeySeconds(double nowSeconds) const {

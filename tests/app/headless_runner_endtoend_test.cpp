@@ -1,8 +1,10 @@
 // The headless runner as a user meets it: options, scripts, exit statuses, shots and the spine.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "support/png_image.h"
 #include "support/run_kopflos.h"
@@ -65,6 +67,57 @@ TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
     ASSERT_TRUE(run.standardError.ends_with(c.error + "\n")) << run.standardError;
     EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1);
   }
+}
+
+TEST(HeadlessRunner, TimesTheClockCannotCountAndHoursOfHeldKeysEndAtOnceWithStatusTwo) {
+  const auto directory = freshRunDirectory("endless-times");
+  const struct {
+    std::string script;
+    std::string error;  // the one line on standard error, after the path
+  } cases[] = {
+      {"wait:9007199254740992 a",
+       "line 1: a time the machine's clock cannot count (2^32 s or more) in "
+       "'wait:9007199254740992'"},
+      {"recording:1\n0+a end:9007199254740992\n",
+       "line 2: a time the machine's clock cannot count (2^32 s or more) in "
+       "'end:9007199254740992'"},
+      // Each time is good, their sum is not.
+      {"wait:4000000000 wait:4000000000 a",
+       "kopflos: the machine's time would pass 2^32 s, more than its clock counts"},
+      {"recording:1\n999999999999+a 1-a 999999999999+a 1-a 999999999999+a 1-a "
+       "999999999999+a 1-a 999999999999+a 1-a\n",
+       "line 2: a key event later than the machine's clock counts (2^32 s)"},
+      // A key held through hours of the machine's time, each repeat a pass of the play loop.
+      {"1 0+<up> end:100000",
+       "line 1: a key held down longer than an hour (3600 s) of the machine's time, whose "
+       "repeats would take the runner hours"},
+      {"recording:1\n25000+1 50-1\n8000+<up>\n3600001-<up>\n",
+       "line 4: a key held down longer than an hour (3600 s) of the machine's time, whose "
+       "repeats would take the runner hours"},
+      {"1 hold:<up>:100000",
+       "line 1: a key held longer than an hour (3600 s) in 'hold:<up>:100000'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = runHeadless(directory, c.script);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_TRUE(run.standardError.ends_with(c.error + "\n")) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1);
+  }
+}
+
+TEST(HeadlessRunner, ARecordingOfMillionsOfEventsAtOneMomentTakesLittleMemory) {
+  // Two million presses and releases of one moment, 16 MB: read whole, they took 200 MB.
+  std::string recording = "recording:1 clock:12:00:00.00\n1+a ";
+  for (int pair = 0; pair < 2'000'000; ++pair) recording += "0-a 0+a ";
+  recording += "0-a\nend:20\n";
+  const auto run = runHeadless(freshRunDirectory("one-moment"), recording);
+  EXPECT_EQ(run.exitStatus, 3) << run.standardError;
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "kilobytes at most";
 }
 
 TEST(HeadlessRunner, AScriptFileIsReadOnlyAsFarAsTheProgramAsks) {

@@ -9,6 +9,7 @@
 
 #include "host/host.h"
 #include "host/pc_keys.h"
+#include "session/window_replay.h"
 
 namespace host {
 namespace {
@@ -47,6 +48,15 @@ TEST(ScriptWords, GoodWordsParse) {
       {"shot:play", Kind::shot, 0, 0, "play"},
       {"shot:menu-2_b.v1", Kind::shot, 0, 0, "menu-2_b.v1"},
       {"shot:a..b", Kind::shot, 0, 0, "a..b"},
+      // A recording's end as "%.17g" writes it, and its clock as the header writes it.
+      {"end:46.77797350130649", Kind::end, 0, 46.77797350130649, ""},
+      {"end:5.0000000000000002e-05", Kind::end, 0, 5e-05, ""},
+      {"end:0", Kind::end, 0, 0, ""},
+      {"end:4294967295", Kind::end, 0, 4294967295, ""},
+      {"wait:4294967295.5", Kind::wait, 0, 4294967295.5, ""},
+      {"hold:a:3600", Kind::hold, 0x1E61, 3600, ""},
+      {"clock:21:30:00.00", Kind::clock, 0, 77400, ""},
+      {"clock:00:00:01", Kind::clock, 0, 1, ""},
   };
   for (const GoodWord& good : cases) {
     SCOPED_TRACE(good.text);
@@ -60,7 +70,7 @@ TEST(ScriptWords, GoodWordsParse) {
 }
 
 TEST(ScriptWords, BadWordsStopWithStatusTwoAndTheLine) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string_view, const char*> cases[] = {
       {"xyz", "script line 4: unknown word 'xyz'"},
       {"<UP>", "script line 4: unknown word '<UP>'"},
       {"<f1>", "script line 4: unknown word '<f1>'"},
@@ -84,6 +94,39 @@ TEST(ScriptWords, BadWordsStopWithStatusTwoAndTheLine) {
       {"shot:a/b", "script line 4: bad shot name in 'shot:a/b'"},
       {"shot:a\\b", "script line 4: bad shot name in 'shot:a\\b'"},
       {"shot:a:b", "script line 4: bad shot name in 'shot:a:b'"},
+      // Times the machine's clock cannot count in, which would hang the run.
+      {"wait:9007199254740992",
+       "script line 4: a time the machine's clock cannot count (2^32 s or more) in "
+       "'wait:9007199254740992'"},
+      {"wait:4294967296",
+       "script line 4: a time the machine's clock cannot count (2^32 s or more) in "
+       "'wait:4294967296'"},
+      {"hold:a:9007199254740992",
+       "script line 4: a time the machine's clock cannot count (2^32 s or more) in "
+       "'hold:a:9007199254740992'"},
+      {"end:9007199254740992",
+       "script line 4: a time the machine's clock cannot count (2^32 s or more) in "
+       "'end:9007199254740992'"},
+      {"end:1e300",
+       "script line 4: a time the machine's clock cannot count (2^32 s or more) in 'end:1e300'"},
+      {"hold:a:3600.5",
+       "script line 4: a key held longer than an hour (3600 s) in 'hold:a:3600.5'"},
+      // Only the forms a recording is written in.
+      {"end:0x10", "script line 4: bad end in 'end:0x10'"},
+      {"end:+1", "script line 4: bad end in 'end:+1'"},
+      {"end:-0", "script line 4: bad end in 'end:-0'"},
+      {"end:1e", "script line 4: bad end in 'end:1e'"},
+      {"end:inf", "script line 4: bad end in 'end:inf'"},
+      {"end:nan", "script line 4: bad end in 'end:nan'"},
+      {"end:.", "script line 4: bad end in 'end:.'"},
+      {"clock:1:2", "script line 4: clock wants HH:MM:SS.ss in 'clock:1:2'"},
+      {"clock:12:00", "script line 4: clock wants HH:MM:SS.ss in 'clock:12:00'"},
+      {"clock:12:00:00.", "script line 4: clock wants HH:MM:SS.ss in 'clock:12:00:00.'"},
+      {"clock:12:00:0x1", "script line 4: clock wants HH:MM:SS.ss in 'clock:12:00:0x1'"},
+      {"clock:12:00:1e1", "script line 4: clock wants HH:MM:SS.ss in 'clock:12:00:1e1'"},
+      {"clock:24:00:00", "script line 4: clock wants HH:MM:SS.ss in 'clock:24:00:00'"},
+      {std::string_view("clock:12:00:00\0junk", 19),
+       "script line 4: clock wants HH:MM:SS.ss in 'clock:12:00:00\\x00junk'"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
@@ -137,6 +180,16 @@ TEST(ScriptFile, UnreadableFileStopsWithStatusTwo) {
       EXPECT_EQ(stop.exitStatus, 2);
       EXPECT_NE(stop.reason.find("cannot read script '" + path + "'"), std::string::npos);
     }
+  }
+}
+
+TEST(ScriptFile, ARecordingThatCannotBeReadIsCalledARecording) {
+  try {
+    session::WindowReplay replay("/nonexistent/x.txt");
+    ADD_FAILURE() << "no Stop thrown";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 2);
+    EXPECT_EQ(stop.reason, "cannot read recording '/nonexistent/x.txt': No such file or directory");
   }
 }
 
