@@ -80,12 +80,20 @@ in_root "cd $session && runuser -u player -- kopflos --headless --script two-gam
   status=$?
 [[ $status -eq $(cat "$golden/two-games.status") ]] ||
   fail "the session ended with status $status, not $(cat "$golden/two-games.status")"
-diff -u "$golden/two-games.transcript" "$root$session/transcript.txt" ||
+# The golden runs store the transcript in its compact form: the same code that makes it, built
+# here, so the check needs no build folder.
+c++ -std=c++20 -O1 -I "$here/.." -o "$work/compact-transcript" \
+  "$here/../support/compact_transcript_tool.cpp" ||
+  fail "cannot build the transcript's compacter"
+"$work/compact-transcript" <"$root$session/transcript.txt" >"$work/transcript.compact"
+diff -u "$golden/two-games.transcript" "$work/transcript.compact" ||
   fail "the session's transcript differs"
-(cd "$root$session" && find ports.txt shots audio -type f | LC_ALL=C sort | xargs -r sha256sum --) \
+diff -u "$golden/two-games.ports" "$root$session/ports.txt" >/dev/null ||
+  fail "the session's port accesses differ"
+(cd "$root$session" && find shots audio -type f | LC_ALL=C sort | xargs -r sha256sum --) \
   >"$work/captures.sha256"
 diff -u "$golden/two-games.sha256" "$work/captures.sha256" >/dev/null ||
-  fail "the session's screens, sounds or port accesses differ"
+  fail "the session's screens or sounds differ"
 check_no_writes "the session"
 
 # Damaged data, played by root: the installed folder gives the same end as a folder of the
