@@ -1,6 +1,4 @@
 // Writes a kept frame as an indexed-colour PNG through libpng.
-#include "shot/shot_png.h"
-
 #include <png.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "shot/shot_png.h"
 
 namespace host {
 namespace {
