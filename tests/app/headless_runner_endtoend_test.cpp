@@ -109,6 +109,7 @@ TEST(HeadlessRunner, TimesTheClockCannotCountAndHoursOfHeldKeysEndAtOnceWithStat
 }
 
 TEST(HeadlessRunner, ARecordingOfMillionsOfEventsAtOneMomentTakesLittleMemory) {
+  if (KOPFLOS_SANITIZED) GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
   // Two million presses and releases of one moment, 16 MB: read whole, they took 200 MB.
   std::string recording = "recording:1 clock:12:00:00.00\n1+a ";
   for (int pair = 0; pair < 2'000'000; ++pair) recording += "0-a 0+a ";

@@ -236,7 +236,8 @@ std::string standardErrorOfF12ThenAKey() {
   testing::internal::CaptureStderr();
   sdl_test::pushStroke(SDLK_F12, SDL_SCANCODE_F12);
   sdl_test::pushStroke(SDLK_j, SDL_SCANCODE_J);
-  EXPECT_EQ(sdl_test::takeKeys(host, 0.01),
+  // Long enough for the key's moment to come after a slow save (under the sanitizers).
+  EXPECT_EQ(sdl_test::takeKeys(host),
             (std::vector<sdl_test::Key>{sdl_test::key(true, SDL_SCANCODE_J, 0x246A),
                                         sdl_test::key(false, SDL_SCANCODE_J, 0x246A)}));
   return testing::internal::GetCapturedStderr();
