@@ -18,18 +18,18 @@ constexpr int badScriptStatus = 2;
 
 // The words a script gave before it ended, and the Stop that ended it early, if any.
 struct Reading {
-  std::vector<host::ScriptWord> words;
+  std::vector<session::ScriptWord> words;
   std::optional<host::Stop> stop;
 };
 
-void readAll(host::Script& script, Reading& reading) {
-  while (std::optional<host::ScriptWord> word = script.next()) reading.words.push_back(*word);
+void readAll(session::Script& script, Reading& reading) {
+  while (std::optional<session::ScriptWord> word = script.next()) reading.words.push_back(*word);
 }
 
 Reading parsedAtOnce(std::string_view text) {
   Reading reading;
   try {
-    host::Script script = host::Script::fromText(text);
+    session::Script script = session::Script::fromText(text);
     readAll(script, reading);
   } catch (const host::Stop& stop) {
     reading.stop = stop;
@@ -40,7 +40,7 @@ Reading parsedAtOnce(std::string_view text) {
 Reading readLazily(std::string_view text) {
   Reading reading;
   std::istringstream input{std::string(text)};
-  host::Script script = host::Script::fromStream(input);
+  session::Script script = session::Script::fromStream(input);
   try {
     readAll(script, reading);
   } catch (const host::Stop& stop) {
@@ -49,7 +49,7 @@ Reading readLazily(std::string_view text) {
   return reading;
 }
 
-bool sameWord(const host::ScriptWord& a, const host::ScriptWord& b) {
+bool sameWord(const session::ScriptWord& a, const session::ScriptWord& b) {
   return a.kind == b.kind && a.biosWord == b.biosWord && a.seconds == b.seconds &&
          a.shotName == b.shotName && a.line == b.line;
 }

@@ -7,7 +7,7 @@
 
 #include "host/host.h"
 
-namespace host {
+namespace session {
 
 PortTrace::PortTrace(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
   if (!file_) fail();
@@ -18,7 +18,7 @@ PortTrace::~PortTrace() {
   // A destructor must not throw; a trace cut short is still said.
   try {
     close();
-  } catch (const Stop& stop) {
+  } catch (const host::Stop& stop) {
     std::fprintf(stderr, "%s\n", stop.reason.c_str());
   }
 }
@@ -64,7 +64,7 @@ void PortTrace::check(int result) {
 void PortTrace::fail() {
   const int error = errno;
   file_.reset();
-  throw Stop{1, "cannot write port trace '" + path_ + "': " + std::strerror(error)};
+  throw host::Stop{1, "cannot write port trace '" + path_ + "': " + std::strerror(error)};
 }
 
-}  // namespace host
+}  // namespace session

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-namespace host {
+namespace session {
 
 // Writes `out 0a 05` and `in 08 02` lines; a run of identical reads becomes one line ending
 // ` x COUNT`, so a program polling a port does not fill the disk.
 class PortTrace {
  public:
-  // Creates (or empties) the file at `path`; failing that, throws Stop{1, ...}.
+  // Creates (or empties) the file at `path`; failing that, throws host::Stop{1, ...}.
   explicit PortTrace(const std::string& path);
   // Writes the pending run of reads and closes the file, unless close() did.
   ~PortTrace();
@@ -20,11 +20,11 @@ class PortTrace {
   PortTrace& operator=(const PortTrace&) = delete;
 
   // Records one access: a write or a read of `value` at `port`; a failed write throws
-  // Stop{1, ...}.
+  // host::Stop{1, ...}.
   void access(bool isWrite, uint16_t port, uint8_t value);
 
-  // Writes the pending run of reads and closes the file; a failure throws Stop{1, ...}. Nothing
-  // is written after it.
+  // Writes the pending run of reads and closes the file; a failure throws host::Stop{1, ...}.
+  // Nothing is written after it.
   void close();
 
  private:
@@ -32,7 +32,7 @@ class PortTrace {
   void endRun();
   // Checks what fprintf returned: a negative count is a failed write.
   void check(int result);
-  // Throws the Stop that names the file and the reason, and writes nothing more.
+  // Throws the host::Stop that names the file and the reason, and writes nothing more.
   [[noreturn]] void fail();
 
   struct FileCloser {
@@ -45,4 +45,4 @@ class PortTrace {
   uint64_t runCount_ = 0;  // identical reads in a row not yet written; 0 when none
 };
 
-}  // namespace host
+}  // namespace session

@@ -10,14 +10,14 @@
 
 #include "host/time_of_day.h"
 
-namespace host {
+namespace session {
 
 RecordedEvents::Event RecordedEvents::take(const ScriptWord& word, int& nextKeyId,
                                            const std::string& scriptName) {
   lastSeconds_ = recordedMoment(lastSeconds_, word.steps);
-  if (lastSeconds_ >= longestMachineSeconds) {
-    throw Stop{2, scriptName + " line " + std::to_string(word.line) +
-                      ": a key event later than the machine's clock counts (2^32 s)"};
+  if (lastSeconds_ >= host::longestMachineSeconds) {
+    throw host::Stop{2, scriptName + " line " + std::to_string(word.line) +
+                            ": a key event later than the machine's clock counts (2^32 s)"};
   }
   const bool down = word.kind == ScriptWord::Kind::press;
   int keyId = 0;
@@ -34,7 +34,8 @@ RecordedEvents::Event RecordedEvents::take(const ScriptWord& word, int& nextKeyI
   } else {
     keyId = nextKeyId++;
   }
-  return Event{lastSeconds_, KeyEvent{.down = down, .keyId = keyId, .biosWord = word.biosWord}};
+  return Event{lastSeconds_,
+               host::KeyEvent{.down = down, .keyId = keyId, .biosWord = word.biosWord}};
 }
 
 std::optional<double> RecordedEvents::heldSinceSeconds() const {
@@ -46,7 +47,7 @@ RecordingWriter::RecordingWriter(const std::string& path, double timeOfDaySecond
     : file_(std::fopen(path.c_str(), "w")), path_(path) {
   if (!file_) fail();
   const std::string header = "recording:" + std::to_string(recordingFormatVersion) +
-                             " clock:" + formatTimeOfDay(timeOfDaySeconds) + "\n";
+                             " clock:" + host::formatTimeOfDay(timeOfDaySeconds) + "\n";
   if (std::fputs(header.c_str(), file_.get()) < 0 || std::fflush(file_.get()) != 0) fail();
 }
 
@@ -54,8 +55,8 @@ void RecordingWriter::event(bool down, uint16_t biosWord, int64_t steps) {
   if (!file_) return;
   keysDown_ = std::max(0, keysDown_ + (down ? 1 : -1));
   // A line a stroke: it ends once no key is held.
-  const std::string word = std::to_string(steps) + (down ? "+" : "-") + scriptKeyName(biosWord) +
-                           (keysDown_ == 0 ? "\n" : " ");
+  const std::string word = std::to_string(steps) + (down ? "+" : "-") +
+                           host::scriptKeyName(biosWord) + (keysDown_ == 0 ? "\n" : " ");
   if (std::fputs(word.c_str(), file_.get()) < 0 || std::fflush(file_.get()) != 0) fail();
 }
 
@@ -84,7 +85,7 @@ void RecordingWriter::close(double machineSeconds) {
 void RecordingWriter::fail() {
   const int error = errno;
   file_.reset();
-  throw Stop{1, "cannot write recording '" + path_ + "': " + std::strerror(error)};
+  throw host::Stop{1, "cannot write recording '" + path_ + "': " + std::strerror(error)};
 }
 
-}  // namespace host
+}  // namespace session

@@ -12,7 +12,7 @@
 #include "host/host.h"
 #include "session/script.h"
 
-namespace host {
+namespace session {
 
 // The most key events of one moment a replay takes from its recording at once; the rest of
 // the moment's events follow once these are handed over, so no file can fill the memory.
@@ -25,12 +25,12 @@ class RecordedEvents {
   // One key event and the moment it comes, in seconds since the start.
   struct Event {
     double atSeconds = 0;
-    KeyEvent event;
+    host::KeyEvent event;
   };
 
   // The event of a press or release word, at its moment after the one before; new key ids are
-  // taken from `nextKeyId`. A moment the machine's clock cannot count throws Stop{2, ...} naming
-  // `scriptName` and the word's line.
+  // taken from `nextKeyId`. A moment the machine's clock cannot count throws host::Stop{2, ...}
+  // naming `scriptName` and the word's line.
   Event take(const ScriptWord& word, int& nextKeyId, const std::string& scriptName);
 
   // The moment the longest held of the keys still down went down, if one is.
@@ -56,14 +56,14 @@ class RecordedEvents {
 class RecordingWriter {
  public:
   // Creates the file at `path` and writes the header with the machine's starting time of day;
-  // a file that cannot be written throws Stop{1, ...}.
+  // a file that cannot be written throws host::Stop{1, ...}.
   RecordingWriter(const std::string& path, double timeOfDaySeconds);
 
   // Writes a key going down or up `steps` recording steps after the event before.
   void event(bool down, uint16_t biosWord, int64_t steps);
 
   // Writes that the session ended at the machine's time `machineSeconds`, and closes the file;
-  // a failed write throws Stop{1, ...}.
+  // a failed write throws host::Stop{1, ...}.
   void close(double machineSeconds);
 
   // The recording written so far, ended as close() would end it at `machineSeconds`; empty once
@@ -73,7 +73,7 @@ class RecordingWriter {
  private:
   // The words that end the recording at the machine's time `machineSeconds`.
   std::string endWords(double machineSeconds) const;
-  // Throws Stop{1, ...} naming the file and the reason.
+  // Throws host::Stop{1, ...} naming the file and the reason.
   [[noreturn]] void fail();
 
   struct FileCloser {
@@ -84,4 +84,4 @@ class RecordingWriter {
   int keysDown_ = 0;
 };
 
-}  // namespace host
+}  // namespace session

@@ -14,7 +14,7 @@
 #include "host/pc_keys.h"
 #include "host/time_of_day.h"
 
-namespace host {
+namespace session {
 namespace {
 
 // No good word comes near this length; reading stops there, so an endless word (standard input
@@ -25,8 +25,8 @@ constexpr std::size_t maxGapBytes = std::size_t{1} << 20;
 
 [[noreturn]] void badWord(std::string_view scriptName, int line, std::string_view what,
                           std::string_view word) {
-  throw Stop{2, std::string(scriptName) + " line " + std::to_string(line) + ": " +
-                    std::string(what) + " '" + printableWord(word) + "'"};
+  throw host::Stop{2, std::string(scriptName) + " line " + std::to_string(line) + ": " +
+                          std::string(what) + " '" + host::printableWord(word) + "'"};
 }
 
 // A whole decimal number; strtod, as not every C++ library reads a double with from_chars.
@@ -60,7 +60,7 @@ std::optional<double> parseSeconds(std::string_view text) {
 double machineSeconds(std::optional<double> seconds, std::string_view scriptName, int line,
                       std::string_view word, std::string_view what) {
   if (!seconds) badWord(scriptName, line, what, word);
-  if (*seconds >= longestMachineSeconds) {
+  if (*seconds >= host::longestMachineSeconds) {
     badWord(scriptName, line, "a time the machine's clock cannot count (2^32 s or more) in", word);
   }
   return *seconds;
@@ -99,7 +99,7 @@ std::optional<double> parseClockWord(std::string_view text) {
        fraction.find_first_not_of("0123456789", 1) != std::string_view::npos)) {
     return std::nullopt;
   }
-  return parseTimeOfDay(std::string(text));
+  return host::parseTimeOfDay(std::string(text));
 }
 
 // A shot name stays inside the shots directory: no slashes, and not a name made only of dots.
@@ -119,8 +119,8 @@ std::optional<std::pair<std::string, int>> readRawWord(ScriptReader& input, int&
   std::size_t gapBytes = 0;
   auto gapByte = [&] {
     if (++gapBytes > maxGapBytes) {
-      throw Stop{2, input.name() + " line " + std::to_string(line) +
-                        ": a megabyte of blanks and comments without a word"};
+      throw host::Stop{2, input.name() + " line " + std::to_string(line) +
+                              ": a megabyte of blanks and comments without a word"};
     }
   };
   while (true) {
@@ -168,7 +168,7 @@ std::optional<ScriptWord> parseRecordedEvent(std::string_view word) {
   ScriptWord parsed;
   const auto [end, error] = std::from_chars(word.data(), word.data() + sign, parsed.steps);
   if (error != std::errc() || end != word.data() + sign) return std::nullopt;
-  const auto key = scriptKeyWord(word.substr(sign + 1));
+  const auto key = host::scriptKeyWord(word.substr(sign + 1));
   if (!key) return std::nullopt;
   parsed.kind = word[sign] == '+' ? ScriptWord::Kind::press : ScriptWord::Kind::release;
   parsed.biosWord = *key;
@@ -181,7 +181,7 @@ ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scr
   ScriptWord parsed;
   parsed.line = line;
   if (word.size() >= maxWordLength) badWord(scriptName, line, "word too long", word.substr(0, 40));
-  if (const auto key = scriptKeyWord(word)) {
+  if (const auto key = host::scriptKeyWord(word)) {
     parsed.kind = ScriptWord::Kind::key;
     parsed.biosWord = *key;
     return parsed;
@@ -199,7 +199,7 @@ ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scr
     if (colon == std::string_view::npos) {
       badWord(scriptName, line, "hold needs KEY:SECONDS in", word);
     }
-    const auto key = scriptKeyWord(rest.substr(0, colon));
+    const auto key = host::scriptKeyWord(rest.substr(0, colon));
     if (!key) badWord(scriptName, line, "unknown key in", word);
     parsed.seconds = machineSeconds(parseSeconds(rest.substr(colon + 1)), scriptName, line, word,
                                     "bad seconds in");
@@ -224,10 +224,10 @@ ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scr
       badWord(scriptName, line, "bad recording format in", word);
     }
     if (parsed.version > recordingFormatVersion) {
-      throw Stop{2, std::string(scriptName) + " line " + std::to_string(line) +
-                        ": a recording of format " + std::to_string(parsed.version) +
-                        ", newer than this Kopflos reads (" +
-                        std::to_string(recordingFormatVersion) + ")"};
+      throw host::Stop{2, std::string(scriptName) + " line " + std::to_string(line) +
+                              ": a recording of format " + std::to_string(parsed.version) +
+                              ", newer than this Kopflos reads (" +
+                              std::to_string(recordingFormatVersion) + ")"};
     }
     parsed.kind = ScriptWord::Kind::recording;
     return parsed;
@@ -318,7 +318,7 @@ const ScriptWord* Script::peek() {
     Ahead ahead;
     try {
       ahead.word = readWord();
-    } catch (const Stop& stop) {
+    } catch (const host::Stop& stop) {
       ahead.failure = stop;
     }
     ahead_ = std::move(ahead);
@@ -326,4 +326,4 @@ const ScriptWord* Script::peek() {
   return ahead_->word ? &*ahead_->word : nullptr;
 }
 
-}  // namespace host
+}  // namespace session

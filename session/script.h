@@ -13,7 +13,7 @@
 #include "host/pc_keys.h"
 #include "session/script_reader.h"
 
-namespace host {
+namespace session {
 
 // One script word, parsed.
 struct ScriptWord {
@@ -60,7 +60,7 @@ inline bool isRecordedEvent(const ScriptWord& word) {
 }
 
 // Parses one word that stands on `line` of the script `scriptName` names; a word it does not know
-// throws Stop{2, ...}.
+// throws host::Stop{2, ...}.
 ScriptWord parseScriptWord(std::string_view word, int line, std::string_view scriptName = "script");
 
 // The words of a script, in order: parsed all at once from a text, or read one by one as they
@@ -73,12 +73,12 @@ class Script {
   Script(Script&&) noexcept;
   Script& operator=(Script&&) noexcept;
 
-  // Parses the whole `text` now; a bad word throws Stop{2, ...}.
+  // Parses the whole `text` now; a bad word throws host::Stop{2, ...}.
   static Script fromText(std::string_view text);
 
   // Opens the file at `path`, whose words are read as they are needed, one ahead; a file that
-  // cannot be opened or read throws Stop{2, ...} now, a bad word when it is taken; messages call
-  // it `what` ("script", "recording"); once `stopDescriptor` turns readable, the script ends
+  // cannot be opened or read throws host::Stop{2, ...} now, a bad word when it is taken; messages
+  // call it `what` ("script", "recording"); once `stopDescriptor` turns readable, the script ends
   // where a read would wait.
   static Script fromFile(const std::string& path, const std::string& what = "script",
                          int stopDescriptor = -1);
@@ -91,7 +91,7 @@ class Script {
   static Script fromStream(std::istream& input);
 
   // The next word, or none when the script is used up; a bad word, an endless one or a failed
-  // read throws Stop{2, ...}.
+  // read throws host::Stop{2, ...}.
   std::optional<ScriptWord> next();
 
   // What messages call the script: "script", or "script 'FILE'".
@@ -109,7 +109,7 @@ class Script {
   // The word read ahead of a file: the word (none at the end), or why it could not be read.
   struct Ahead {
     std::optional<ScriptWord> word;
-    std::optional<Stop> failure;
+    std::optional<host::Stop> failure;
   };
 
   std::deque<ScriptWord> parsed_;
@@ -119,4 +119,4 @@ class Script {
   int line_ = 1;
 };
 
-}  // namespace host
+}  // namespace session

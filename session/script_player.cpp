@@ -14,7 +14,7 @@ constexpr double never = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(host::Script script, std::optional<double> givenClockSeconds,
+ScriptPlayer::ScriptPlayer(Script script, std::optional<double> givenClockSeconds,
                            std::function<void(const std::string&)> takeShot)
     : script_(std::move(script)),
       takeShot_(std::move(takeShot)),
@@ -23,20 +23,20 @@ ScriptPlayer::ScriptPlayer(host::Script script, std::optional<double> givenClock
   pullRecordedEvents();
 }
 
-void ScriptPlayer::headerTooLate(const host::ScriptWord& word) const {
+void ScriptPlayer::headerTooLate(const ScriptWord& word) const {
   throw host::Stop{2,
                    script_.name() + " line " + std::to_string(word.line) +
-                       (word.kind == host::ScriptWord::Kind::clock && !keyWordsRead_
+                       (word.kind == ScriptWord::Kind::clock && !keyWordsRead_
                             ? ": a recording read from standard input needs its clock as --clock "
                               "HH:MM:SS.ss"
                             : ": recording: and clock: stand only at the start of a script file")};
 }
 
 void ScriptPlayer::readRecordingHeader() {
-  while (const host::ScriptWord* head = script_.peek()) {
-    if (head->kind == host::ScriptWord::Kind::clock) {
+  while (const ScriptWord* head = script_.peek()) {
+    if (head->kind == ScriptWord::Kind::clock) {
       recordedClockSeconds_ = head->seconds;
-    } else if (head->kind != host::ScriptWord::Kind::recording) {
+    } else if (head->kind != ScriptWord::Kind::recording) {
       return;
     }
     script_.next();
@@ -48,14 +48,14 @@ void ScriptPlayer::pullRecordedEvents() {
   int pulled = 0;
   // Events of one moment are handed over together, as the window host took them in one wait
   // (up to mostEventsTakenAtOnce of them).
-  while (const host::ScriptWord* head = script_.peek()) {
-    if (head->kind == host::ScriptWord::Kind::end) {
+  while (const ScriptWord* head = script_.peek()) {
+    if (head->kind == ScriptWord::Kind::end) {
       refuseLongHeldKey(recordedEvents_.heldSinceSeconds(), head->seconds, head->line);
       recordedEndSeconds_ = script_.next()->seconds;
       continue;
     }
-    if (!host::isRecordedEvent(*head) || (pulled > 0 && head->steps != 0) ||
-        pulled == host::mostEventsTakenAtOnce) {
+    if (!isRecordedEvent(*head) || (pulled > 0 && head->steps != 0) ||
+        pulled == mostEventsTakenAtOnce) {
       return;
     }
     scheduleRecorded(*script_.next());
@@ -65,17 +65,16 @@ void ScriptPlayer::pullRecordedEvents() {
 
 void ScriptPlayer::refuseLongHeldKey(std::optional<double> heldSinceSeconds, double atSeconds,
                                      int line) const {
-  if (!heldSinceSeconds || atSeconds - *heldSinceSeconds <= host::longestHeldKeySeconds) return;
+  if (!heldSinceSeconds || atSeconds - *heldSinceSeconds <= longestHeldKeySeconds) return;
   throw host::Stop{2, script_.name() + " line " + std::to_string(line) +
                           ": a key held down longer than an hour (3600 s) of the machine's time, "
                           "whose repeats would take the runner hours"};
 }
 
-void ScriptPlayer::scheduleRecorded(const host::ScriptWord& word) {
+void ScriptPlayer::scheduleRecorded(const ScriptWord& word) {
   keyWordsRead_ = true;
   const std::optional<double> heldSince = recordedEvents_.heldSinceSeconds();
-  const host::RecordedEvents::Event recorded =
-      recordedEvents_.take(word, nextKeyId_, script_.name());
+  const RecordedEvents::Event recorded = recordedEvents_.take(word, nextKeyId_, script_.name());
   refuseLongHeldKey(heldSince, recorded.atSeconds, word.line);
   // An edited recording may put an event before the present: it comes at once.
   const double dueSeconds = std::max(recorded.atSeconds, nowSeconds_);
@@ -112,7 +111,7 @@ void ScriptPlayer::waitEnded(double nowSeconds, host::Wait why) {
   if (why != host::Wait::input && why != host::Wait::timed) takeShotsMadeDue();
 }
 
-std::optional<host::ScriptWord> ScriptPlayer::nextWord() {
+std::optional<ScriptWord> ScriptPlayer::nextWord() {
   return scriptUsedUp_ ? std::nullopt : script_.next();
 }
 
@@ -121,15 +120,15 @@ void ScriptPlayer::takeShotsMadeDue() {
   // the shots right after it are taken once its time has come, so any moment can be pictured.
   for (;;) {
     if (!waitWordPending_) {
-      const host::ScriptWord* head = script_.peek();
-      if (!head || head->kind != host::ScriptWord::Kind::wait) return;
+      const ScriptWord* head = script_.peek();
+      if (!head || head->kind != ScriptWord::Kind::wait) return;
       nextWordDueSeconds_ = nowSeconds_ + script_.next()->seconds;
       waitWordPending_ = true;
     }
     if (nowSeconds_ < nextWordDueSeconds_) return;
-    const host::ScriptWord* head = script_.peek();
-    if (!head || head->kind != host::ScriptWord::Kind::shot) {
-      waitWordPending_ = head && head->kind == host::ScriptWord::Kind::wait;
+    const ScriptWord* head = script_.peek();
+    if (!head || head->kind != ScriptWord::Kind::shot) {
+      waitWordPending_ = head && head->kind == ScriptWord::Kind::wait;
       if (!waitWordPending_) return;
       nextWordDueSeconds_ = nowSeconds_ + nextWord()->seconds;
       continue;
@@ -141,7 +140,7 @@ void ScriptPlayer::takeShotsMadeDue() {
 host::WaitPlan ScriptPlayer::runScript(double untilSeconds) {
   while (true) {
     // A recording's key events come at their own moments, whatever the program waits for.
-    if (const host::ScriptWord* head = script_.peek(); head && host::isRecordedEvent(*head)) {
+    if (const ScriptWord* head = script_.peek(); head && isRecordedEvent(*head)) {
       pullRecordedEvents();
       return host::WaitPlan{.untilSeconds = untilSeconds};
     }
@@ -152,10 +151,10 @@ host::WaitPlan ScriptPlayer::runScript(double untilSeconds) {
                             .limitSeconds = nextWordDueSeconds_,
                             .planAgainFromSeconds = nextWordDueSeconds_};
     }
-    std::optional<host::ScriptWord> word = nextWord();
+    std::optional<ScriptWord> word = nextWord();
     waitWordPending_ = false;
-    if (word && word->kind != host::ScriptWord::Kind::recording &&
-        word->kind != host::ScriptWord::Kind::clock && word->kind != host::ScriptWord::Kind::end) {
+    if (word && word->kind != ScriptWord::Kind::recording &&
+        word->kind != ScriptWord::Kind::clock && word->kind != ScriptWord::Kind::end) {
       keyWordsRead_ = true;
     }
     if (!word) {
@@ -178,38 +177,38 @@ host::WaitPlan ScriptPlayer::runScript(double untilSeconds) {
                             .limitSeconds = giveUpSeconds};
     }
     switch (word->kind) {
-      case host::ScriptWord::Kind::shot:
+      case ScriptWord::Kind::shot:
         takeShot_(word->shotName);
         break;
-      case host::ScriptWord::Kind::wait:
+      case ScriptWord::Kind::wait:
         nextWordDueSeconds_ = nowSeconds_ + word->seconds;
         waitWordPending_ = true;
         break;
-      case host::ScriptWord::Kind::key: {
+      case ScriptWord::Kind::key: {
         const int keyId = nextKeyId_++;
         schedule(nowSeconds_, host::KeyEvent{true, keyId, word->biosWord});
         schedule(nowSeconds_, host::KeyEvent{false, keyId, word->biosWord});
         return host::WaitPlan{.advance = false};
       }
-      case host::ScriptWord::Kind::hold: {
+      case ScriptWord::Kind::hold: {
         const int keyId = nextKeyId_++;
         schedule(nowSeconds_, host::KeyEvent{true, keyId, word->biosWord});
         schedule(nowSeconds_ + word->seconds, host::KeyEvent{false, keyId, word->biosWord});
         return host::WaitPlan{.advance = false};
       }
-      case host::ScriptWord::Kind::press:
-      case host::ScriptWord::Kind::release:
+      case ScriptWord::Kind::press:
+      case ScriptWord::Kind::release:
         // Read from standard input, where no word is seen ahead: it comes from now on.
         scheduleRecorded(*word);
         return host::WaitPlan{.untilSeconds = untilSeconds};
-      case host::ScriptWord::Kind::end:
+      case ScriptWord::Kind::end:
         recordedEndSeconds_ = word->seconds;
         break;
-      case host::ScriptWord::Kind::recording:
+      case ScriptWord::Kind::recording:
         // From standard input the header is read only once the program waits for input.
         if (keyWordsRead_) headerTooLate(*word);
         break;
-      case host::ScriptWord::Kind::clock:
+      case ScriptWord::Kind::clock:
         // By then the machine runs: its clock must have been given with --clock.
         if (keyWordsRead_ || givenClockSeconds_ != word->seconds) {
           headerTooLate(*word);

@@ -20,7 +20,7 @@ class ScriptPlayer {
  public:
   // Plays `script`; `givenClockSeconds` is the time of day the command line gave, and
   // `takeShot` writes the screen under a shot: word's name.
-  ScriptPlayer(host::Script script, std::optional<double> givenClockSeconds,
+  ScriptPlayer(Script script, std::optional<double> givenClockSeconds,
                std::function<void(const std::string&)> takeShot);
 
   // The time of day the script's recording says its machine started at, if it is a recording.
@@ -52,15 +52,15 @@ class ScriptPlayer {
   // Adds a key event due at `dueSeconds`, keeping the queue in time order.
   void schedule(double dueSeconds, host::KeyEvent event);
   // The next script word, none once the script is used up.
-  std::optional<host::ScriptWord> nextWord();
+  std::optional<ScriptWord> nextWord();
   // Takes the recording's format and clock words from the start of the script.
   void readRecordingHeader();
   // Refuses a recording's header word where it stands too late to take effect.
-  [[noreturn]] void headerTooLate(const host::ScriptWord& word) const;
+  [[noreturn]] void headerTooLate(const ScriptWord& word) const;
   // Schedules the recording's next key event (and those at the same moment) once none waits.
   void pullRecordedEvents();
   // Schedules one recorded key event at its moment on the recording's grid.
-  void scheduleRecorded(const host::ScriptWord& word);
+  void scheduleRecorded(const ScriptWord& word);
   // Refuses a recording whose key down since `heldSinceSeconds` is still down at the moment
   // `atSeconds` of the word on `line`, after longer than longestHeldKeySeconds.
   void refuseLongHeldKey(std::optional<double> heldSinceSeconds, double atSeconds, int line) const;
@@ -69,7 +69,7 @@ class ScriptPlayer {
 
   double nowSeconds_ = 0;
   bool planningAgain_ = false;  // the wait goes on from a moment the script was waiting for
-  host::Script script_;
+  Script script_;
   std::function<void(const std::string&)> takeShot_;
   double nextWordDueSeconds_ = 0;  // a wait: word holds the script back until then
   bool waitWordPending_ = false;   // a wait: word has not yet been followed by its next word
@@ -79,7 +79,7 @@ class ScriptPlayer {
   std::vector<TimedKey> keys_;  // typed and held keys not yet handed over, in time order
   int nextKeyId_ = 1;
   std::optional<double> recordedClockSeconds_;
-  host::RecordedEvents recordedEvents_;
+  RecordedEvents recordedEvents_;
   std::optional<double> recordedEndSeconds_;  // where the recorded session ended
   bool keyWordsRead_ = false;                 // a word that types or presses a key has been read
   std::optional<double> givenClockSeconds_;   // the starting time of day the command line gave

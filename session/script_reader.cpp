@@ -11,7 +11,7 @@
 
 #include "host/host.h"
 
-namespace host {
+namespace session {
 namespace {
 
 // Reads a descriptor a block at a time; a pipe hands over what has come so far, so a word typed
@@ -63,7 +63,7 @@ class DescriptorReader : public ScriptReader {
         ended_ = true;
         return false;
       }
-      if (errno != EINTR) throw Stop{2, failure_ + ": " + std::strerror(errno)};
+      if (errno != EINTR) throw host::Stop{2, failure_ + ": " + std::strerror(errno)};
     }
   }
 
@@ -97,7 +97,7 @@ class StreamReader : public ScriptReader {
   int get() override {
     const int c = input_.get();
     if (c != std::char_traits<char>::eof()) return c;
-    if (input_.bad()) throw Stop{2, "cannot read script: read failed"};
+    if (input_.bad()) throw host::Stop{2, "cannot read script: read failed"};
     return -1;
   }
 
@@ -114,7 +114,7 @@ std::unique_ptr<ScriptReader> openScriptFile(const std::string& path, const std:
   const std::string shownName = what + " '" + path + "'";
   const std::string failure = "cannot read " + shownName;
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) throw Stop{2, failure + ": " + std::strerror(errno)};
+  if (descriptor < 0) throw host::Stop{2, failure + ": " + std::strerror(errno)};
   auto reader =
       std::make_unique<DescriptorReader>(descriptor, true, shownName, failure, stopDescriptor);
   // A folder opens but cannot be read, nor can /proc/self/mem: found out here, before the run.
@@ -131,4 +131,4 @@ std::unique_ptr<ScriptReader> streamReader(std::istream& input) {
   return std::make_unique<StreamReader>(input);
 }
 
-}  // namespace host
+}  // namespace session

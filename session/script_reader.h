@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-namespace host {
+namespace session {
 
 // Hands out a script's bytes one at a time, reading more only when they are needed.
 class ScriptReader {
  public:
   virtual ~ScriptReader() = default;
 
-  // The next byte (0 to 255), or -1 at the end; a failed read throws Stop{2, ...}.
+  // The next byte (0 to 255), or -1 at the end; a failed read throws host::Stop{2, ...}.
   virtual int get() = 0;
   // Gives back the byte the last get() returned, so the next get() returns it again.
   virtual void unget() = 0;
@@ -21,7 +21,7 @@ class ScriptReader {
 };
 
 // Opens the file at `path` and reads its first block now, so that a missing, unreadable or
-// folder script stops the start with Stop{2, ...}; messages call it `what` ("script",
+// folder script stops the start with host::Stop{2, ...}; messages call it `what` ("script",
 // "recording") and its path. Once `stopDescriptor` (if not -1) turns readable, a read that
 // would wait ends the script instead.
 std::unique_ptr<ScriptReader> openScriptFile(const std::string& path,
@@ -34,4 +34,4 @@ std::unique_ptr<ScriptReader> standardInputReader();
 // Reads `input`, which must outlive the reader; a stream gone bad counts as a failed read.
 std::unique_ptr<ScriptReader> streamReader(std::istream& input);
 
-}  // namespace host
+}  // namespace session

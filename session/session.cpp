@@ -10,16 +10,16 @@
 namespace session {
 namespace {
 
-host::Script openScript(const SessionSettings& settings) {
-  if (settings.scriptText) return host::Script::fromText(*settings.scriptText);
+Script openScript(const SessionSettings& settings) {
+  if (settings.scriptText) return Script::fromText(*settings.scriptText);
   if (settings.scriptPath == "-") {
     if (settings.standardInput != nullptr) {
-      return host::Script::fromStream(*settings.standardInput);
+      return Script::fromStream(*settings.standardInput);
     }
-    return host::Script::fromStandardInput();
+    return Script::fromStandardInput();
   }
-  if (settings.scriptPath.empty()) return host::Script();
-  return host::Script::fromFile(settings.scriptPath);
+  if (settings.scriptPath.empty()) return Script();
+  return Script::fromFile(settings.scriptPath);
 }
 
 void makeDirectory(const std::string& directory, const char* what) {
@@ -41,18 +41,18 @@ SessionFiles::SessionFiles(const SessionSettings& settings)
   }
   if (!settings.replayPath.empty()) replay_.emplace(settings.replayPath);
   if (!settings.recordPath.empty()) {
-    recorder_ = std::make_unique<host::RecordingWriter>(settings.recordPath,
-                                                        settings.recordTimeOfDaySeconds);
+    recorder_ =
+        std::make_unique<RecordingWriter>(settings.recordPath, settings.recordTimeOfDaySeconds);
   }
   if (!shotsDir_.empty()) makeDirectory(shotsDir_, "shots directory");
   if (!settings.transcriptPath.empty()) {
-    transcript_ = std::make_unique<host::Transcript>(settings.transcriptPath);
+    transcript_ = std::make_unique<Transcript>(settings.transcriptPath);
   }
   if (!settings.portTracePath.empty()) {
-    portTrace_ = std::make_unique<host::PortTrace>(settings.portTracePath);
+    portTrace_ = std::make_unique<PortTrace>(settings.portTracePath);
   }
   if (!settings.audioDir.empty()) {
-    soundCapture_ = std::make_unique<host::SoundCapture>(settings.audioDir);
+    soundCapture_ = std::make_unique<SoundCapture>(settings.audioDir);
   }
 }
 
@@ -84,7 +84,7 @@ Session::~Session() = default;
 
 void Session::playOverJumpingTime() {
   if (player_ || inner().followsRealTime()) return;
-  player_.emplace(host::Script(), givenClockSeconds_,
+  player_.emplace(Script(), givenClockSeconds_,
                   [this](const std::string& name) { takeShot(name); });
 }
 

@@ -38,13 +38,13 @@ class SessionFiles {
   std::optional<double> givenClockSeconds_;  // the starting time of day the command line gave
   std::optional<ScriptPlayer> player_;
   std::optional<WindowReplay> replay_;
-  std::unique_ptr<host::RecordingWriter> recorder_;
+  std::unique_ptr<RecordingWriter> recorder_;
   std::string shotsDir_;
   host::ShotFrame lastFrame_;
   bool toldShotsSkipped_ = false;
-  std::unique_ptr<host::Transcript> transcript_;
-  std::unique_ptr<host::PortTrace> portTrace_;
-  std::unique_ptr<host::SoundCapture> soundCapture_;
+  std::unique_ptr<Transcript> transcript_;
+  std::unique_ptr<PortTrace> portTrace_;
+  std::unique_ptr<SoundCapture> soundCapture_;
   std::unique_ptr<host::Host> ownedInner_;  // the host wrapped, when the session made it
 };
 

@@ -9,7 +9,7 @@
 
 #include "host/host.h"
 
-namespace host {
+namespace session {
 namespace {
 
 // A sound that never got a chunk still needs a rate in its header.
@@ -21,7 +21,7 @@ void putLittleEndian(std::array<uint8_t, 44>& header, std::size_t at, uint32_t v
 
 // A sound file that could not be written used to be said without its reason.
 [[noreturn]] void soundNotWritten(const std::filesystem::path& path, int error) {
-  throw Stop{1, "cannot write sound '" + path.string() + "': " + std::strerror(error)};
+  throw host::Stop{1, "cannot write sound '" + path.string() + "': " + std::strerror(error)};
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ SoundCapture::SoundCapture(std::filesystem::path directory) : directory_(std::mo
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   if (error || !std::filesystem::is_directory(directory_)) {
-    throw Stop{1, "cannot make audio directory '" + directory_.string() +
-                      "': " + (error ? error.message() : "not a directory")};
+    throw host::Stop{1, "cannot make audio directory '" + directory_.string() +
+                            "': " + (error ? error.message() : "not a directory")};
   }
 }
 
@@ -74,7 +74,7 @@ SoundCapture::~SoundCapture() {
   if (!speakerOn_) return;
   try {
     finishSound();
-  } catch (const Stop& stop) {
+  } catch (const host::Stop& stop) {
     // A destructor must not throw; the lost sound is still said.
     std::fprintf(stderr, "%s\n", stop.reason.c_str());
   }
@@ -111,4 +111,4 @@ void SoundCapture::finishSound() {
   bytes_.clear();
 }
 
-}  // namespace host
+}  // namespace session

@@ -6,16 +6,17 @@
 #include <span>
 #include <vector>
 
-namespace host {
+namespace session {
 
-// Writes an 8-bit PCM WAV file with the 44-byte standard header; a failure throws Stop{1, ...}.
+// Writes an 8-bit PCM WAV file with the 44-byte standard header; a failure throws host::Stop{1,
+// ...}.
 void writeWav(const std::filesystem::path& path, int rateHz, int channelCount,
               std::span<const uint8_t> bytes);
 
 // Collects the bytes queued from speaker on to speaker off and writes them as 01.wav, 02.wav, ...
 class SoundCapture {
  public:
-  // Captures into `directory`, creating it if missing; failing that, throws Stop{1, ...}.
+  // Captures into `directory`, creating it if missing; failing that, throws host::Stop{1, ...}.
   explicit SoundCapture(std::filesystem::path directory);
   // Writes a sound still open when the run ends, unless finish() did.
   ~SoundCapture();
@@ -23,10 +24,10 @@ class SoundCapture {
   SoundCapture& operator=(const SoundCapture&) = delete;
 
   // The speaker went on (a sound begins) or off (the sound is written; a failure throws
-  // Stop{1, ...}).
+  // host::Stop{1, ...}).
   void speaker(bool on);
 
-  // Writes a sound still open as the run ends; a failure throws Stop{1, ...}.
+  // Writes a sound still open as the run ends; a failure throws host::Stop{1, ...}.
   void finish();
 
   // Adds queued bytes to the open sound; bytes queued while the speaker is off are not heard.
@@ -44,4 +45,4 @@ class SoundCapture {
   int channelCount_ = 1;
 };
 
-}  // namespace host
+}  // namespace session

@@ -7,7 +7,7 @@
 #include "codepage/cp437.h"
 #include "host/host.h"
 
-namespace host {
+namespace session {
 namespace {
 
 // Past this the held lines are written out, so a long run between input waits stays small.
@@ -58,7 +58,7 @@ void Transcript::fail() {
   const int error = errno;
   held_.clear();
   file_.reset();
-  throw Stop{1, "cannot write transcript '" + path_ + "': " + std::strerror(error)};
+  throw host::Stop{1, "cannot write transcript '" + path_ + "': " + std::strerror(error)};
 }
 
-}  // namespace host
+}  // namespace session

@@ -17,11 +17,11 @@ WindowReplay::WindowReplay(const std::string& path) : name_("recording '" + path
     throw host::Stop{2, "cannot read " + name_ + ": " + std::strerror(errno)};
   }
   try {
-    recording_ = host::Script::fromFile(path, "recording", wakePipe_[0]);
-    while (const host::ScriptWord* head = recording_->peek()) {
-      if (head->kind == host::ScriptWord::Kind::clock) {
+    recording_ = Script::fromFile(path, "recording", wakePipe_[0]);
+    while (const ScriptWord* head = recording_->peek()) {
+      if (head->kind == ScriptWord::Kind::clock) {
         recordedClockSeconds_ = head->seconds;
-      } else if (head->kind != host::ScriptWord::Kind::recording) {
+      } else if (head->kind != ScriptWord::Kind::recording) {
         break;
       }
       recording_->next();
@@ -94,15 +94,15 @@ void WindowReplay::pull() {
       std::fputs("kopflos: the recording has ended; the keyboard plays on\n", stderr);
       return;
     }
-    const host::ScriptWord& word = *head.word;
+    const ScriptWord& word = *head.word;
     // The window plays on where the recorded session's ended.
-    if (word.kind != host::ScriptWord::Kind::end) {
-      if (!host::isRecordedEvent(word)) {
+    if (word.kind != ScriptWord::Kind::end) {
+      if (!isRecordedEvent(word)) {
         ended_ = true;
         throw host::Stop{2, "recording line " + std::to_string(word.line) +
                                 ": only a recording's key events play back in the window"};
       }
-      if ((pulled > 0 && word.steps != 0) || pulled == host::mostEventsTakenAtOnce) break;
+      if ((pulled > 0 && word.steps != 0) || pulled == mostEventsTakenAtOnce) break;
       coming_.push_back(events_.take(word, nextKeyId_, name_));
       ++pulled;
     }
@@ -114,17 +114,17 @@ void WindowReplay::pull() {
 bool WindowReplay::nextMomentRead() const {
   int events = 0;
   for (const ReadWord& read : read_) {
-    if (!read.word || read.word->kind != host::ScriptWord::Kind::end) {
-      if (!read.word || !host::isRecordedEvent(*read.word)) return true;
+    if (!read.word || read.word->kind != ScriptWord::Kind::end) {
+      if (!read.word || !isRecordedEvent(*read.word)) return true;
       if (events > 0 && read.word->steps != 0) return true;
-      if (++events == host::mostEventsTakenAtOnce) return true;
+      if (++events == mostEventsTakenAtOnce) return true;
     }
   }
   return false;
 }
 
 double WindowReplay::nextKeySeconds(double nowSeconds) const {
-  for (const host::RecordedEvents::Event& coming : coming_) {
+  for (const RecordedEvents::Event& coming : coming_) {
     if (coming.atSeconds > nowSeconds) return coming.atSeconds;
   }
   return std::numeric_limits<double>::infinity();

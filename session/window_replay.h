@@ -44,7 +44,7 @@ class WindowReplay {
  private:
   // A word the reading thread read: the word, none at the end, or why it could not be read.
   struct ReadWord {
-    std::optional<host::ScriptWord> word;
+    std::optional<ScriptWord> word;
     std::optional<host::Stop> failure;
   };
   // The reading thread: reads words until the end, a failure or the stop.
@@ -59,10 +59,10 @@ class WindowReplay {
   // less, and a pipe that takes longer is left to later waits.
   static constexpr int longestReadWaitMs = 50;
 
-  std::optional<host::Script> recording_;
-  std::string name_;                                // what messages call the recording
-  std::deque<host::RecordedEvents::Event> coming_;  // key events whose moment has not come
-  host::RecordedEvents events_;
+  std::optional<Script> recording_;
+  std::string name_;                          // what messages call the recording
+  std::deque<RecordedEvents::Event> coming_;  // key events whose moment has not come
+  RecordedEvents events_;
   int nextKeyId_ = 1;
   std::optional<double> recordedClockSeconds_;
   bool ended_ = false;

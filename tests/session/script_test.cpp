@@ -11,9 +11,10 @@
 #include "host/pc_keys.h"
 #include "session/window_replay.h"
 
-namespace host {
+namespace session {
 namespace {
 
+using host::Stop;
 using Kind = ScriptWord::Kind;
 
 struct GoodWord {
@@ -30,19 +31,19 @@ TEST(ScriptWords, GoodWordsParse) {
       {"j", Kind::key, 0x246A, 0, ""},
       {"J", Kind::key, 0x244A, 0, ""},
       {"x", Kind::key, 0x2D78, 0, ""},
-      {"<up>", Kind::key, keyUp, 0, ""},
-      {"<down>", Kind::key, keyDown, 0, ""},
-      {"<left>", Kind::key, keyLeft, 0, ""},
-      {"<right>", Kind::key, keyRight, 0, ""},
-      {"<esc>", Kind::key, keyEsc, 0, ""},
-      {"<space>", Kind::key, keySpace, 0, ""},
-      {"<enter>", Kind::key, keyEnter, 0, ""},
+      {"<up>", Kind::key, host::keyUp, 0, ""},
+      {"<down>", Kind::key, host::keyDown, 0, ""},
+      {"<left>", Kind::key, host::keyLeft, 0, ""},
+      {"<right>", Kind::key, host::keyRight, 0, ""},
+      {"<esc>", Kind::key, host::keyEsc, 0, ""},
+      {"<space>", Kind::key, host::keySpace, 0, ""},
+      {"<enter>", Kind::key, host::keyEnter, 0, ""},
       {"<", Kind::key, 0x333C, 0, ""},
       {"wait:0", Kind::wait, 0, 0, ""},
       {"wait:2.5", Kind::wait, 0, 2.5, ""},
       {"wait:.25", Kind::wait, 0, 0.25, ""},
       {"wait:3.", Kind::wait, 0, 3, ""},
-      {"hold:<right>:2", Kind::hold, keyRight, 2, ""},
+      {"hold:<right>:2", Kind::hold, host::keyRight, 2, ""},
       {"hold:1:0.7", Kind::hold, 0x0231, 0.7, ""},
       {"hold:::1", Kind::hold, 0x273A, 1, ""},  // the key ':' itself
       {"shot:play", Kind::shot, 0, 0, "play"},
@@ -200,7 +201,7 @@ TEST(ScriptFile, ReadsTheWordsOfAFile) {
   Script script = Script::fromFile(path.string());
   const auto word = script.next();
   ASSERT_TRUE(word);
-  EXPECT_EQ(word->biosWord, keyEsc);
+  EXPECT_EQ(word->biosWord, host::keyEsc);
   EXPECT_FALSE(script.next());
   std::filesystem::remove(path);
 }
@@ -274,7 +275,7 @@ TEST(ScriptStream, ReadsOneWordAtATimeAndNoFurther) {
   EXPECT_EQ(input.tellg(), 2);
   const auto esc = script.next();
   ASSERT_TRUE(esc);
-  EXPECT_EQ(esc->biosWord, keyEsc);
+  EXPECT_EQ(esc->biosWord, host::keyEsc);
   EXPECT_EQ(input.tellg(), 8);
   try {
     script.next();
@@ -297,4 +298,4 @@ TEST(ScriptStream, ACommentAfterAWordIsLeftForTheNextRead) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace session

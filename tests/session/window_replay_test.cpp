@@ -23,7 +23,7 @@ TEST(WindowReplay, TakesTheEventsOfOneMomentTogetherAndNoMoreThanTheMostAtOnce) 
   {
     std::ofstream file(path);
     file << "recording:1 clock:12:00:00.00\n5+a 0-a";
-    for (int event = 0; event < host::mostEventsTakenAtOnce; ++event) file << " 0+b";
+    for (int event = 0; event < session::mostEventsTakenAtOnce; ++event) file << " 0+b";
     file << "\n7+c 0-c\nend:1\n";
   }
   WindowReplay replay(path.string());
@@ -34,7 +34,7 @@ TEST(WindowReplay, TakesTheEventsOfOneMomentTogetherAndNoMoreThanTheMostAtOnce) 
     replay.takeDue(1.0, keys);
     if (!keys.empty()) handedOver.push_back(keys.size());
   }
-  const auto most = static_cast<std::size_t>(host::mostEventsTakenAtOnce);
+  const auto most = static_cast<std::size_t>(session::mostEventsTakenAtOnce);
   EXPECT_EQ(handedOver, (std::vector<std::size_t>{most, 2, 2}));
   EXPECT_FALSE(replay.playing());
 }
