@@ -108,11 +108,20 @@ void Machine::catchUpDevices() {
 }
 
 void Machine::idle(double untilSeconds, host::Wait why) {
+  // The program spinning on the clock may run up to a frame ahead of real time, sleeping once a
+  // frame; the waits for keys keep to their moments.
+  idlePaced(untilSeconds, why, why == host::Wait::clock ? Pacing::frame : Pacing::exact);
+}
+
+void Machine::idlePaced(double untilSeconds, host::Wait why, Pacing pacing) {
   const bool waitsForInput = why == host::Wait::input || why == host::Wait::timed;
   presentIfChanged(waitsForInput);
   // A block that has played to its end is over before the next one is asked about.
   catchUpDevices();
-  time_.wait(std::min(untilSeconds, nextDeviceEvent()), why);
+  const double deviceEventSeconds = nextDeviceEvent();
+  // A device's event keeps to its moment however the program's own wait is paced.
+  if (!(untilSeconds < deviceEventSeconds)) pacing = Pacing::exact;
+  time_.wait(std::min(untilSeconds, deviceEventSeconds), why, pacing);
   service();
 }
 
@@ -140,7 +149,9 @@ void Machine::waitForKey(bool keyReadsOnly) {
   if (keyReadsOnly && nowSeconds - keyReadsOnlySinceSeconds_ >= keyReadsOnlySleepAfterSeconds) {
     untilSeconds = std::numeric_limits<double>::infinity();
   }
-  idle(untilSeconds, host::Wait::input);
+  // A loop that only finds the keyboard empty shows nothing until a key comes, so its waits may
+  // sleep long and catch up at once.
+  idlePaced(untilSeconds, host::Wait::input, keyReadsOnly ? Pacing::quiet : Pacing::exact);
   lastKeyWaitSeconds_ = now();
 }
 

@@ -72,6 +72,8 @@ class Machine {
   void presentIfChanged(bool urgent);
   // Lets time pass until `untilSeconds`, an input event or a device's next event.
   void idle(double untilSeconds, host::Wait why);
+  // Lets time pass as idle() does, its wait paced in real time as `pacing` says.
+  void idlePaced(double untilSeconds, host::Wait why, Pacing pacing);
   // Registers a device that has timed events: it answers when its next one is due.
   void addEventSource(std::function<std::optional<double>()> nextEventAt);
 

@@ -12,18 +12,19 @@ constexpr double never = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-void VirtualClock::wait(double untilSeconds, host::Wait why) {
+void VirtualClock::wait(double untilSeconds, host::Wait why, Pacing pacing) {
   waitBeganSeconds_ = nowSeconds_;
   for (;;) {
     const host::WaitPlan plan = host_.planWait(nowSeconds_, untilSeconds, why);
     if (!plan.advance) break;
-    advance(plan.untilSeconds, plan.limitSeconds, why);
+    advance(plan.untilSeconds, plan.limitSeconds, why, pacing);
     if (nowSeconds_ < plan.planAgainFromSeconds) break;
   }
   host_.waitEnded(nowSeconds_, why);
 }
 
-void VirtualClock::advance(double targetSeconds, double limitSeconds, host::Wait why) {
+void VirtualClock::advance(double targetSeconds, double limitSeconds, host::Wait why,
+                           Pacing pacing) {
   // A poll that waits for a moment already past still lets a little time go by, so a loop of
   // polls always gets somewhere; a key event coming sooner ends the wait at its moment.
   double deadlineSeconds = std::isfinite(targetSeconds)
@@ -43,19 +44,25 @@ void VirtualClock::advance(double targetSeconds, double limitSeconds, host::Wait
     nowSeconds_ = std::max(nowSeconds_, deadlineSeconds);
     return;
   }
+  const double leadSeconds = pacing == Pacing::frame ? frameLeadSeconds : 0.0;
   for (;;) {
     takeHostInput();
     deadlineSeconds = std::min(deadlineSeconds, nextStampedKeySeconds());
     double realSeconds = pacedSeconds();
+    // The lag is the machine's own moment behind real time; a lead it may keep does not count.
     if (realSeconds - deadlineSeconds > longestLagSeconds) {
       realOffsetSeconds_ += realSeconds - deadlineSeconds;
       realSeconds = deadlineSeconds;
     }
-    if (!(deadlineSeconds > realSeconds)) {
+    if (!(deadlineSeconds > realSeconds + leadSeconds)) {
       nowSeconds_ = std::max(nowSeconds_, deadlineSeconds);
       return;
     }
-    host_.sleepUntil(deadlineSeconds + realOffsetSeconds_, why);
+    // A sleep goes to the moment itself, so that the waits of the next frame need none; a quiet
+    // wait sleeps on unless a key's moment ends it, and the waits after it catch up at once.
+    const bool late = pacing == Pacing::quiet && !std::isfinite(nextStampedKeySeconds()) &&
+                      !std::isfinite(host_.nextScheduledKeySeconds(nowSeconds_));
+    host_.sleepUntil(deadlineSeconds + (late ? quietLateSeconds : 0.0) + realOffsetSeconds_, why);
   }
 }
 

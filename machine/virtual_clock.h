@@ -8,9 +8,23 @@
 
 namespace machine {
 
+// How closely a wait on a host that follows real time keeps to its moment in real time.
+enum class Pacing {
+  exact,  // it ends when real time reaches its moment
+  frame,  // it may end up to a frame early, so a run of short waits sleeps once a frame
+  quiet,  // nothing shows its end but a key: it may end late, at once when a key comes
+};
+
+// The lead over real time a frame-paced wait may end with: one frame of the 70 Hz screen.
+inline constexpr double frameLeadSeconds = 1.0 / 70.0;
+
+// How late a quiet wait may end: short of the lag the clock would give up as lost.
+inline constexpr double quietLateSeconds = 0.2;
+
 // Keeps the machine's time and its every rule: a wait moves at least a poll step, key events
 // the host takes in are stamped on the key grid after the wait that saw them, and on a host
-// that follows real time the machine's time follows it, never running ahead.
+// that follows real time the machine's time follows it, running at most a frame ahead where a
+// wait is paced by frames.
 class VirtualClock {
  public:
   // A clock at 0 that waits through `host` and asks it (or the session around it) for keys.
@@ -20,8 +34,9 @@ class VirtualClock {
   double now() const { return nowSeconds_; }
 
   // Lets time pass until `untilSeconds` (at least a poll step on) or the moment of the next key
-  // event, as the session's plan for the wait says.
-  void wait(double untilSeconds, host::Wait why);
+  // event, as the session's plan for the wait says; `pacing` says how early in real time the
+  // wait may end, or how late (the machine's time still comes to the same moment).
+  void wait(double untilSeconds, host::Wait why, Pacing pacing = Pacing::exact);
 
   // Moves the key events whose moment has come into `into` (which is cleared first).
   void takeDue(host::Input& into);
@@ -34,8 +49,9 @@ class VirtualClock {
   };
 
   // Moves the time towards `targetSeconds`, at least a poll step, never past `limitSeconds`
-  // when that lies ahead; on a host that follows real time, sleeps until real time gets there.
-  void advance(double targetSeconds, double limitSeconds, host::Wait why);
+  // when that lies ahead; on a host that follows real time, sleeps until real time gets there
+  // (or within a frame of it, or later, as `pacing` allows).
+  void advance(double targetSeconds, double limitSeconds, host::Wait why, Pacing pacing);
   // The host's real time as the machine's: what the machine's time may not run ahead of.
   double pacedSeconds();
   // Takes the host's input, stamping each key event on the grid after the wait began.

@@ -195,6 +195,10 @@ void AudioFeed::setPaused(bool paused) {
   }
 }
 
+bool AudioFeed::quiet() const {
+  return !run_ && waitingFrames() == 0 && dry_ && dryLevel(0) == 0 && dryLevel(1) == 0;
+}
+
 void AudioFeed::rampFromPause(std::span<int16_t> frames) {
   const auto rampFrames = static_cast<size_t>(rampSeconds * timing_.deviceRateHz);
   size_t& doneFrames = *rampFromPauseFrames_;

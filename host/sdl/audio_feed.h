@@ -45,6 +45,10 @@ class AudioFeed {
   // milliseconds so that a change does not click; the stream itself is left as it is.
   void setGain(double gain);
 
+  // Whether the device hears nothing and will until the next chunk: no run, nothing waiting,
+  // the last level let down to zero.
+  bool quiet() const;
+
   // While paused the stream stays where it is and the device hears what it hears when the stream
   // runs dry, the last level held, then let down; going on takes the stream up from there.
   void setPaused(bool paused);

@@ -33,6 +33,8 @@ SdlAudio::SdlAudio(Clock realClock) : clock_(std::move(realClock)) {
 }
 
 SdlAudio::~SdlAudio() {
+  // Closing waits for the device's thread, which a held lock would keep waiting.
+  if (resting_) SDL_UnlockAudioDevice(device_);
   if (device_ != 0) SDL_CloseAudioDevice(device_);
 }
 
@@ -79,11 +81,37 @@ void SdlAudio::queue(std::span<const uint8_t> bytes, int rateHz, int channelCoun
     throw std::invalid_argument("audio chunk with rate " + std::to_string(rateHz) + " Hz and " +
                                 std::to_string(channelCount) + " channels");
   }
-  if (feed_) {
-    const double realSeconds = clock_();
+  if (!feed_) return;
+  const double realSeconds = clock_();
+  {
     const std::lock_guard lock(feedMutex_);
     feed_->queue(bytes, rateHz, channelCount, realSeconds);
   }
+  quietSinceSeconds_.reset();
+  if (resting_) {
+    // The device's thread was held just before it asks for samples: it asks at once, and the
+    // chunk is there, a lead ahead as after any quiet.
+    resting_ = false;
+    SDL_UnlockAudioDevice(device_);
+  }
+}
+
+void SdlAudio::restIfQuiet(double nowSeconds) {
+  if (!feed_ || resting_) return;
+  bool quiet = false;
+  {
+    const std::lock_guard lock(feedMutex_);
+    quiet = feed_->quiet();
+  }
+  if (!quiet) {
+    quietSinceSeconds_.reset();
+    return;
+  }
+  if (!quietSinceSeconds_) quietSinceSeconds_ = nowSeconds;
+  if (nowSeconds - *quietSinceSeconds_ < restAfterQuietSeconds) return;
+  // SDL's thread goes on waking for a paused device; one that waits for the device's lock does not.
+  SDL_LockAudioDevice(device_);
+  resting_ = true;
 }
 
 void SdlAudio::setVolume(int volumePercent, bool muted) {

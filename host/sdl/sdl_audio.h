@@ -40,6 +40,13 @@ class SdlAudio {
   // Holds the device's sound while the machine is paused, and lets it go on afterwards.
   void setPaused(bool paused);
 
+  // The program waits for a key at real time `nowSeconds`: once the device has heard nothing
+  // for a while, its thread is held still until the next chunk comes, so it costs nothing.
+  void restIfQuiet(double nowSeconds);
+
+  // Whether the device's thread is held still.
+  bool resting() const { return resting_; }
+
   // Whether there is no device and sound is only paced, not heard.
   bool silent() const { return !feed_.has_value(); }
 
@@ -60,6 +67,10 @@ class SdlAudio {
   int deviceRateHz_ = 0;
   std::mutex feedMutex_;  // the program queues while the audio thread takes
   std::optional<AudioFeed> feed_;
+  // The device rests only after this long quiet, so that short pauses between sounds keep it.
+  static constexpr double restAfterQuietSeconds = 0.5;
+  std::optional<double> quietSinceSeconds_;  // real time the device was first found quiet
+  bool resting_ = false;  // the device's lock is held, so its thread waits without waking
 };
 
 }  // namespace host::sdl

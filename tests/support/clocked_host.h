@@ -14,8 +14,10 @@ class Clocked : public HostType {
 
   // The machine's time.
   double now() const { return clock_.now(); }
-  // A wait of the machine, as a keyboard read or a poll makes it.
-  void wait(double untilSeconds, host::Wait why) { clock_.wait(untilSeconds, why); }
+  // A wait of the machine, as a keyboard read or a poll makes it, paced as `pacing` says.
+  void wait(double untilSeconds, host::Wait why, machine::Pacing pacing = machine::Pacing::exact) {
+    clock_.wait(untilSeconds, why, pacing);
+  }
   // The key events whose moment the waits have reached, as the machine takes them.
   void takeDue(host::Input& into) { clock_.takeDue(into); }
 

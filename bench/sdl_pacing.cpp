@@ -1,0 +1,145 @@
+// Two kopflos binaries side by side, each in its own Xvfb, sound into SDL's disk audio driver:
+// the intro's sleeps (context switches) per second and the chooser's CPU, process and X server.
+// Run: build/bench/bench_sdl_pacing [BEFORE_BINARY] (default /work/main/build/kopflos); the
+// binary built with this bench is the "after" side.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "window_run.h"
+
+namespace {
+
+using bench::Clock;
+
+constexpr double chooserToSeconds = bench::chooserFromSeconds + 10;
+
+// Context switches of all the process's threads so far: each sleep makes one.
+long contextSwitches(pid_t pid) {
+  long total = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.find("ctxt_switches:") != std::string::npos) {
+        total += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return total;
+}
+
+// An Xvfb of its own and kopflos in it.
+struct Side {
+  const char* name = "";
+  pid_t xvfb = -1;
+  pid_t game = -1;
+  double cpuFrom = 0;
+  double xvfbCpuFrom = 0;
+  long switchesFrom = 0;
+};
+
+// Starts an Xvfb on a free display; returns its display number, or -1.
+int startXvfb(Side& side) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  side.xvfb = fork();
+  if (side.xvfb == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char text[16] = {};
+  const ssize_t length = read(fds[0], text, sizeof text - 1);
+  close(fds[0]);
+  return length > 0 ? std::atoi(text) : -1;
+}
+
+bool start(Side& side, const char* binary) {
+  const int display = startXvfb(side);
+  if (display < 0) return false;
+  side.game = fork();
+  if (side.game == 0) {
+    setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    freopen("/dev/null", "w", stderr);
+    execl(binary, binary, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return true;
+}
+
+void stop(Side& side) {
+  for (const pid_t pid : {side.game, side.xvfb}) {
+    if (pid <= 0) continue;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* beforeBinary = argc > 1 ? argv[1] : "/work/main/build/kopflos";
+  Side sides[2];
+  sides[0].name = "before";
+  sides[1].name = "after";
+  const Clock::time_point startedAt = Clock::now();
+  if (!start(sides[0], beforeBinary) || !start(sides[1], KOPFLOS_BINARY)) {
+    std::fprintf(stderr, "sdl pacing: cannot start Xvfb\n");
+    for (Side& side : sides) stop(side);
+    return 1;
+  }
+  std::printf("before: %s\nafter:  %s\n", beforeBinary, KOPFLOS_BINARY);
+
+  bench::sleepUntil(startedAt, bench::introFromSeconds);
+  for (Side& side : sides) side.switchesFrom = contextSwitches(side.game);
+  bench::sleepUntil(startedAt, bench::introToSeconds);
+  double introRate[2];
+  for (int at = 0; at < 2; ++at) {
+    introRate[at] = static_cast<double>(contextSwitches(sides[at].game) - sides[at].switchesFrom) /
+                    (bench::introToSeconds - bench::introFromSeconds);
+  }
+  std::printf("intro %.0f-%.0f s, context switches per second: before %.0f, after %.0f (%.2fx)\n",
+              bench::introFromSeconds, bench::introToSeconds, introRate[0], introRate[1],
+              introRate[1] / introRate[0]);
+
+  bench::sleepUntil(startedAt, bench::chooserFromSeconds);
+  for (Side& side : sides) {
+    side.cpuFrom = bench::cpuSeconds(side.game);
+    side.xvfbCpuFrom = bench::cpuSeconds(side.xvfb);
+    side.switchesFrom = contextSwitches(side.game);
+  }
+  bench::sleepUntil(startedAt, chooserToSeconds);
+  const double span = chooserToSeconds - bench::chooserFromSeconds;
+  double total[2];
+  for (int at = 0; at < 2; ++at) {
+    Side& side = sides[at];
+    const double game = 100.0 * (bench::cpuSeconds(side.game) - side.cpuFrom) / span;
+    const double xvfb = 100.0 * (bench::cpuSeconds(side.xvfb) - side.xvfbCpuFrom) / span;
+    const double switches = static_cast<double>(contextSwitches(side.game) - side.switchesFrom);
+    total[at] = game + xvfb;
+    std::printf(
+        "chooser %.0f-%.0f s, %-6s: process %.2f%% + Xvfb %.2f%% = %.2f%% of one core, "
+        "%.0f context switches per second\n",
+        bench::chooserFromSeconds, chooserToSeconds, side.name, game, xvfb, total[at],
+        switches / span);
+  }
+  std::printf("chooser CPU after / before: %.2f\n", total[0] > 0 ? total[1] / total[0] : 0.0);
+  for (Side& side : sides) stop(side);
+  return 0;
+}
