@@ -15,14 +15,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "bench/process_stat.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::cpuSeconds;
+using bench::sleepUntil;
+using bench::statusField;
 
 constexpr double introFromSeconds = 2;
 constexpr double introToSeconds = 10;
@@ -30,32 +33,6 @@ constexpr double chooserFromSeconds = 36;
 constexpr double idleSeconds = 10;
 constexpr double holdKeySeconds = 2.5;  // the chooser's key tests take turns: repeats meet "1"
 constexpr double playSettleSeconds = 3;
-
-// User plus system CPU seconds the process has used so far.
-double cpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // Fields after the command name, which may hold spaces: state is field 3, utime 14, stime 15.
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  double ticks = 0;
-  for (int number = 3; number <= 15 && fields >> field; ++number) {
-    if (number >= 14) ticks += std::stod(field);
-  }
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// One line of /proc/PID/status, such as "VmRSS:\t  22480 kB", without its name.
-std::string statusField(pid_t pid, const std::string& name) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(name + ":", 0) == 0) {
-      const size_t value = line.find_first_not_of(" \t", name.size() + 1);
-      return value == std::string::npos ? "" : line.substr(value);
-    }
-  }
-  return "?";
-}
 
 // The GL and Mesa libraries the process has mapped, or "none".
 std::string glLibraries(pid_t pid) {
@@ -80,11 +57,6 @@ std::string glLibraries(pid_t pid) {
 
 bool alive(pid_t pid) {
   return waitpid(pid, nullptr, WNOHANG) == 0;
-}
-
-void sleepUntil(Clock::time_point start, double seconds) {
-  std::this_thread::sleep_until(
-      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
 // CPU share of one core the process used from `fromSeconds` to `toSeconds` after `start`.
