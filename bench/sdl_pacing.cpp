@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "window_run.h"
+#include "bench/window_run.h"
 
 namespace {
 

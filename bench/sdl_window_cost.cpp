@@ -15,12 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "window_run.h"
+#include "bench/window_run.h"
 
 namespace {
 
@@ -30,22 +28,11 @@ using bench::cpuSeconds;
 using bench::introFromSeconds;
 using bench::introToSeconds;
 using bench::sleepUntil;
+using bench::statusField;
 
 constexpr double idleSeconds = 10;
 constexpr double holdKeySeconds = 2.5;  // the chooser's key tests take turns: repeats meet "1"
 constexpr double playSettleSeconds = 3;
-
-// One line of /proc/PID/status, such as "VmRSS:\t  22480 kB", without its name.
-std::string statusField(pid_t pid, const std::string& name) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(name + ":", 0) == 0) {
-      const size_t value = line.find_first_not_of(" \t", name.size() + 1);
-      return value == std::string::npos ? "" : line.substr(value);
-    }
-  }
-  return "?";
-}
 
 // The GL and Mesa libraries the process has mapped, or "none".
 std::string glLibraries(pid_t pid) {
