@@ -61,6 +61,13 @@ package-test:
 	./tests/package/check.sh build-package/kopflos_*.deb
 	./tests/package/install_test.sh build-package/kopflos_*.deb
 
+# The Windows cross-build's compiler, Wine, and its static libraries built from Debian's sources
+# (in the user's cache; see docs/windows.md).
+.PHONY: windows-deps
+windows-deps:
+	./scripts/install-deps.sh --windows
+	./scripts/build-windows-deps.sh
+
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
 screenshots: deps game
 	./scripts/screenshots.sh $(BUILD)

@@ -21,6 +21,10 @@ if [ "${1:-}" = "--web" ]; then
   packages="$packages emscripten nodejs chromium"
   command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi
+# --windows: the Windows cross-build: mingw-w64's compiler (POSIX threads), Wine to run what it
+# builds, mingw's zlib, and what fetches, unpacks and packs Debian's source packages.
+[ "${1:-}" = "--windows" ] && packages="$packages g++-mingw-w64-x86-64-posix wine wine64 \
+libz-mingw-w64-dev dpkg-dev xz-utils zip"
 
 missing=""
 for package in $packages; do
