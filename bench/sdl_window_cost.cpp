@@ -7,6 +7,12 @@
 // xdotool); without it that figure is skipped. Unless SDL_AUDIODRIVER is set it plays into SDL's
 // disk audio driver, so no sound device is needed. The program's own timings bring it to the
 // chooser: intro 16 s, title song 13.4 s, then 3 s.
+//
+// To weigh two builds against each other, each in its own X server started by xvfb-run:
+//   build/bench/bench_sdl_window_cost --compare BEFORE AFTER [KOPFLOS OPTIONS]
+// prints the CPU of each program and of its Xvfb over the intro, their memory in the intro and at
+// the chooser, and the ratio of AFTER's CPU (program + Xvfb) to BEFORE's.
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -71,16 +78,156 @@ bool haveXdotool() {
   return std::system("command -v xdotool >/dev/null 2>&1") == 0;
 }
 
+// The screen every compared program's Xvfb has: room for a 1280x960 window.
+constexpr const char* compareScreen = "1600x1200x24";
+constexpr double compareStaggerSeconds = 1.5;  // xvfb-run -a picks its display after the other
+
+// One program under its own xvfb-run: the script, and the program and Xvfb it starts.
+struct XvfbRun {
+  std::string binary;
+  pid_t script = 0;
+  pid_t program = 0;
+  pid_t xvfb = 0;
+  Clock::time_point start;
+};
+
+// The name /proc gives process `pid`.
+std::string commandOf(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+// The parent of process `pid`, 0 when it is gone.
+pid_t parentOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  if (text.empty()) return 0;
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string state;
+  pid_t parent = 0;
+  fields >> state >> parent;
+  return parent;
+}
+
+// Finds the Xvfb and the program among the children of `run`'s xvfb-run.
+void findChildren(XvfbRun& run) {
+  const std::string programName = run.binary.substr(run.binary.rfind('/') + 1).substr(0, 15);
+  for (int tries = 0; tries < 100 && (run.program == 0 || run.xvfb == 0); ++tries) {
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+      const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+      if (pid <= 0 || parentOf(pid) != run.script) continue;
+      const std::string name = commandOf(pid);
+      if (name == "Xvfb") run.xvfb = pid;
+      if (name == programName) run.program = pid;
+    }
+    if (proc) closedir(proc);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// Starts `binary` with `options` under its own xvfb-run.
+XvfbRun startUnderXvfb(const std::string& binary, const std::vector<std::string>& options) {
+  XvfbRun run{.binary = binary, .start = Clock::now()};
+  std::vector<std::string> arguments{"xvfb-run", "-a", "-s",
+                                     std::string("-screen 0 ") + compareScreen, binary};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  std::vector<char*> argvOut;
+  for (std::string& argument : arguments) argvOut.push_back(argument.data());
+  argvOut.push_back(nullptr);
+  run.script = fork();
+  if (run.script == 0) {
+    // Its own process group, so that ending it ends its Xvfb too.
+    setpgid(0, 0);
+    execvp(argvOut[0], argvOut.data());
+    _exit(127);
+  }
+  findChildren(run);
+  return run;
+}
+
+// The CPU seconds of a run's program and its Xvfb so far.
+struct RunCpu {
+  double program = 0;
+  double xvfb = 0;
+};
+
+RunCpu cpuOf(const XvfbRun& run) {
+  return {cpuSeconds(run.program), cpuSeconds(run.xvfb)};
+}
+
+// Runs `before` and `after` side by side, each in its own Xvfb, and prints what each costs.
+int compare(const std::string& before, const std::string& after,
+            const std::vector<std::string>& options) {
+  std::vector<XvfbRun> runs;
+  runs.push_back(startUnderXvfb(before, options));
+  std::this_thread::sleep_for(std::chrono::duration<double>(compareStaggerSeconds));
+  runs.push_back(startUnderXvfb(after, options));
+  for (const XvfbRun& run : runs) {
+    if (run.program == 0 || run.xvfb == 0) {
+      std::fprintf(stderr, "sdl window cost: %s did not start under xvfb-run\n",
+                   run.binary.c_str());
+      for (const XvfbRun& each : runs) kill(-each.script, SIGTERM);
+      return 1;
+    }
+  }
+  const double span = introToSeconds - introFromSeconds;
+  std::vector<RunCpu> from(runs.size());
+  std::vector<RunCpu> to(runs.size());
+  std::vector<std::string> introRss(runs.size());
+  for (size_t at = 0; at < runs.size(); ++at) {
+    sleepUntil(runs[at].start, introFromSeconds);
+    from[at] = cpuOf(runs[at]);
+  }
+  for (size_t at = 0; at < runs.size(); ++at) {
+    sleepUntil(runs[at].start, introToSeconds);
+    to[at] = cpuOf(runs[at]);
+    introRss[at] = statusField(runs[at].program, "VmRSS");
+  }
+  std::vector<double> totals(runs.size());
+  for (size_t at = 0; at < runs.size(); ++at) {
+    const double program = 100.0 * (to[at].program - from[at].program) / span;
+    const double xvfb = 100.0 * (to[at].xvfb - from[at].xvfb) / span;
+    totals[at] = program + xvfb;
+    std::printf(
+        "%s %s: intro %.0f s to %.0f s: program %.1f%%, its Xvfb %.1f%%, together %.1f%% of one "
+        "core; RSS %s\n",
+        at == 0 ? "before" : "after", runs[at].binary.c_str(), introFromSeconds, introToSeconds,
+        program, xvfb, totals[at], introRss[at].c_str());
+  }
+  for (size_t at = 0; at < runs.size(); ++at) {
+    sleepUntil(runs[at].start, chooserFromSeconds);
+    std::printf("%s: chooser, at %.0f s: RSS %s (peak %s), GL libraries mapped: %s\n",
+                at == 0 ? "before" : "after", chooserFromSeconds,
+                statusField(runs[at].program, "VmRSS").c_str(),
+                statusField(runs[at].program, "VmHWM").c_str(),
+                glLibraries(runs[at].program).c_str());
+  }
+  if (totals[0] > 0) {
+    std::printf("after / before, program + Xvfb over the intro: %.2f\n", totals[1] / totals[0]);
+  }
+  for (const XvfbRun& run : runs) {
+    kill(run.program, SIGTERM);
+    waitpid(run.script, nullptr, 0);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "sdl window cost: no DISPLAY; run it under xvfb-run or on a desktop\n");
-    return 1;
-  }
   if (!std::getenv("SDL_AUDIODRIVER")) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "--compare") == 0) {
+    return compare(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc));
+  }
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "sdl window cost: no DISPLAY; run it under xvfb-run or on a desktop\n");
+    return 1;
   }
   std::vector<std::string> arguments{KOPFLOS_BINARY};
   for (int at = 1; at < argc; ++at) arguments.emplace_back(argv[at]);

@@ -105,8 +105,15 @@ bool acceleratedRendererAvailable() {
   close(answerPipe[0]);
   return answer == '1';
 #else
-  // Elsewhere SDL's accelerated renderers (Direct3D, Metal) draw with the graphics card.
-  return true;
+  // Elsewhere nothing tells a graphics card from a CPU rasteriser (Wine's, WARP) beforehand:
+  // any accelerated renderer SDL offers is timed against the window surface once it draws.
+  for (int at = 0; at < SDL_GetNumRenderDrivers(); ++at) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(at, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0) {
+      return true;
+    }
+  }
+  return false;
 #endif
 }
 

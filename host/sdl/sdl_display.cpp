@@ -1,5 +1,4 @@
-// Window, renderer and texture of the SDL host: the changed rows looked up and scaled in one
-// pass into a streaming texture, which the renderer copies to the window.
+// The SDL host's window: the kept frame, its changed rows, and which way it is drawn.
 #include "host/sdl/sdl_display.h"
 
 #include <algorithm>
@@ -7,6 +6,8 @@
 #include <stdexcept>
 
 #include "host/sdl/renderer_choice.h"
+#include "host/sdl/surface_presenter.h"
+#include "host/sdl/texture_presenter.h"
 #include "host/sdl/window_icon.h"
 
 namespace host::sdl {
@@ -21,44 +22,57 @@ constexpr int minWindowHeight = 240;
   throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
-// The 32-bit texel format to write: the window's own where the renderer takes it, so the
-// software renderer copies rows without converting them.
-Uint32 texelFormatFor(SDL_Renderer* renderer, SDL_Window* window) {
-  SDL_RendererInfo info{};
-  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && SDL_BYTESPERPIXEL(windowFormat) == 4 &&
-      !SDL_ISPIXELFORMAT_FOURCC(windowFormat)) {
-    for (Uint32 at = 0; at < info.num_texture_formats; ++at) {
-      if (info.texture_formats[at] == windowFormat) return windowFormat;
-    }
+// Whether SDL_RENDER_DRIVER names a renderer.
+bool rendererNamed() {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return asked && *asked;
+}
+
+// Whether SDL's first accelerated renderer draws with GL, whose window must be made for it
+// (else SDL makes the window again when the renderer opens).
+bool firstAcceleratedRendererUsesGl() {
+  for (int at = 0; at < SDL_GetNumRenderDrivers(); ++at) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(at, &info) != 0) continue;
+    if ((info.flags & SDL_RENDERER_ACCELERATED) == 0) continue;
+    return std::strncmp(info.name, "opengl", 6) == 0;
   }
-  return SDL_PIXELFORMAT_ARGB8888;
+  return false;
 }
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(const std::string& title, DisplaySettings settings, bool accelerated)
+SdlDisplay::SdlDisplay(const std::string& title, DisplaySettings settings, bool tryAccelerated)
     : settings_(settings) {
-  openWindow(title);
-  openRenderer(accelerated);
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_.get(), &info);
-  traits_ = {.maxTextureWidth = info.max_texture_width,
-             .maxTextureHeight = info.max_texture_height,
-             .accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0};
-  textureFormat_.reset(SDL_AllocFormat(texelFormatFor(renderer_.get(), window_.get())));
-  if (!textureFormat_) throwSdlError("cannot describe the texture format");
-  texels_.fill(SDL_MapRGBA(textureFormat_.get(), 0, 0, 0, 255));
-  draw();
+  // SDL's own X11 image stays the window surface, put a rectangle at a time, not a GL texture.
+  keepSoftwareRenderingOffGl();
+  const bool named = rendererNamed();
+  const bool trial = tryAccelerated && !named;
+  openWindow(title, trial && firstAcceleratedRendererUsesGl());
+  if (named) {
+    std::string reason;
+    presenter_ = TexturePresenter::open(window_.get(), settings_.scaling, 0, reason);
+    if (!presenter_) throw std::runtime_error("cannot draw into the window: " + reason);
+  } else {
+    openSurfaceOrRenderer();
+  }
+  if (trial && presenter_->name() == "window surface") trial_.emplace(PresentPath::surface);
+  presenter_->redraw(kept_);
 }
 
-void SdlDisplay::openWindow(const std::string& title) {
+void SdlDisplay::openWindow(const std::string& title, bool forGl) {
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
   WindowSize size = defaultWindowSize(usable.w, usable.h, 0, 0);
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (forGl ? SDL_WINDOW_OPENGL : 0);
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 size.width, size.height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 size.width, size.height, flags));
+  // Without GL the window still takes its surface, and the trial finds no renderer.
+  if (!window_ && forGl) {
+    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.width, size.height, flags & ~SDL_WINDOW_OPENGL));
+  }
   if (!window_) throwSdlError("cannot open a window");
   setWindowIcon(window_.get());
   SDL_SetWindowMinimumSize(window_.get(), minWindowWidth, minWindowHeight);
@@ -77,73 +91,32 @@ void SdlDisplay::openWindow(const std::string& title) {
   }
 }
 
-void SdlDisplay::openRenderer(bool accelerated) {
-  keepSoftwareRenderingOffGl();
-  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (asked && *asked) {
-    // The user named a renderer: take it as it is.
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  } else if (accelerated) {
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+void SdlDisplay::openSurfaceOrRenderer() {
+  presenter_.reset();
+  std::string surfaceReason;
+  presenter_ = SurfacePresenter::open(window_.get(), settings_.scaling, surfaceReason);
+  if (presenter_) return;
+  std::string rendererReason;
+  presenter_ = TexturePresenter::open(window_.get(), settings_.scaling, 0, rendererReason);
+  if (!presenter_) {
+    throw std::runtime_error("cannot draw into the window: " + surfaceReason + "; " +
+                             rendererReason);
   }
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) throwSdlError("cannot draw into the window");
 }
 
-std::string SdlDisplay::rendererName() const {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_.get(), &info) != 0) return {};
-  return info.name;
-}
-
-bool SdlDisplay::fitTexture() {
-  if (frameWidth_ == 0) return false;
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-  const Layout layout =
-      layoutFor(settings_.scaling, frameWidth_, frameHeight_, outputWidth, outputHeight, traits_);
-  const bool sameTexels = writer_ && layout.factors == layout_.factors &&
-                          layout.textureWidth == layout_.textureWidth &&
-                          layout.textureHeight == layout_.textureHeight;
-  const bool sameTexture = texture_ && layout.textureWidth == layout_.textureWidth &&
-                           layout.textureHeight == layout_.textureHeight;
-  layout_ = layout;
-  if (layout.textureWidth == 0) return false;
-  if (!sameTexels) {
-    writer_.emplace(frameWidth_, frameHeight_, layout);
-    textureHoldsFrame_ = false;
+void SdlDisplay::switchTo(PresentPath path) {
+  // The surface and a renderer do not share a window: the one goes before the other comes.
+  presenter_.reset();
+  if (path == PresentPath::renderer) {
+    std::string reason;
+    presenter_ =
+        TexturePresenter::open(window_.get(), settings_.scaling, SDL_RENDERER_ACCELERATED, reason);
   }
-  if (!sameTexture) {
-    texture_.reset(SDL_CreateTexture(renderer_.get(), textureFormat_->format,
-                                     SDL_TEXTUREACCESS_STREAMING, layout.textureWidth,
-                                     layout.textureHeight));
-    textureHoldsFrame_ = false;
-    if (!texture_) return false;
-    // Every texel is opaque: copying, not blending, is also the software renderer's fast path.
-    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+  if (!presenter_) {
+    if (trial_) trial_->keep(PresentPath::surface);
+    openSurfaceOrRenderer();
   }
-  SDL_SetTextureScaleMode(texture_.get(),
-                          layout.rendererSmooths ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  return true;
-}
-
-void SdlDisplay::uploadRows(RowSpan rows) {
-  const RowSpan textureRows = writer_->textureRowsOf(rows);
-  if (textureRows.empty()) return;
-  const SDL_Rect rect{0, textureRows.first, layout_.textureWidth,
-                      textureRows.end - textureRows.first};
-  void* texels = nullptr;
-  int pitchBytes = 0;
-  if (SDL_LockTexture(texture_.get(), &rect, &texels, &pitchBytes) != 0) {
-    // The texture no longer shows the kept frame: the next chance writes it whole.
-    textureHoldsFrame_ = false;
-    return;
-  }
-  writer_->write(pixels_, texels_, textureRows, static_cast<uint32_t*>(texels),
-                 pitchBytes / static_cast<int>(sizeof(uint32_t)));
-  SDL_UnlockTexture(texture_.get());
-  if (rows.first == 0 && rows.end == frameHeight_) textureHoldsFrame_ = true;
+  presenter_->redraw(kept_);
 }
 
 void SdlDisplay::show(const Frame& frame) {
@@ -156,67 +129,40 @@ void SdlDisplay::show(const Frame& frame) {
   std::array<uint8_t, 256 * 3> palette{};
   std::copy_n(frame.paletteRgb.begin(), std::min(frame.paletteRgb.size(), palette.size()),
               palette.begin());
-  const bool sameSize = frame.width == frameWidth_ && frame.height == frameHeight_;
-  const bool samePalette = palette == paletteRgb_;
+  const bool sameSize = frame.width == kept_.width && frame.height == kept_.height;
+  const bool samePalette = palette == kept_.paletteRgb;
   RowSpan rows{0, frame.height};
-  if (sameSize && samePalette && textureHoldsFrame_) {
-    rows = changedRows(pixels_, frame.pixels, frame.width, frame.height);
+  if (sameSize && samePalette && presenter_->holdsFrame()) {
+    rows = changedRows(kept_.pixels, frame.pixels, frame.width, frame.height);
     if (rows.empty()) return;
   }
-  pixels_.resize(pixelCount);
+  kept_.pixels.resize(pixelCount);
   const size_t rowsAt = static_cast<size_t>(rows.first) * static_cast<size_t>(frame.width);
-  std::memcpy(pixels_.data() + rowsAt, frame.pixels.data() + rowsAt,
+  std::memcpy(kept_.pixels.data() + rowsAt, frame.pixels.data() + rowsAt,
               static_cast<size_t>(rows.end - rows.first) * static_cast<size_t>(frame.width));
-  if (!samePalette) {
-    paletteRgb_ = palette;
-    for (size_t colour = 0; colour < texels_.size(); ++colour) {
-      const uint8_t* rgb = &palette[colour * 3];
-      texels_[colour] = SDL_MapRGBA(textureFormat_.get(), rgb[0], rgb[1], rgb[2], 255);
-    }
+  kept_.paletteRgb = palette;
+  kept_.width = frame.width;
+  kept_.height = frame.height;
+  const Uint64 startTicks = SDL_GetPerformanceCounter();
+  if (!presenter_->present(kept_, rows, !samePalette)) {
+    // The window lost its surface: whatever else draws takes over.
+    if (trial_) trial_->keep(PresentPath::renderer);
+    switchTo(PresentPath::renderer);
+    return;
   }
-  if (!sameSize) writer_.reset();
-  frameWidth_ = frame.width;
-  frameHeight_ = frame.height;
-  if (!fitTexture()) return;
-  uploadRows(textureHoldsFrame_ ? rows : RowSpan{0, frameHeight_});
-  draw();
+  if (!choosing()) return;
+  const PresentPath before = trial_->current();
+  trial_->record(static_cast<double>(SDL_GetPerformanceCounter() - startTicks) /
+                 static_cast<double>(SDL_GetPerformanceFrequency()));
+  if (trial_->current() != before) switchTo(trial_->current());
 }
 
 void SdlDisplay::redraw() {
-  if (fitTexture() && !textureHoldsFrame_) uploadRows({0, frameHeight_});
-  draw();
+  presenter_->redraw(kept_);
 }
 
 void SdlDisplay::reloadTextures() {
-  texture_.reset();
-  redraw();
-}
-
-void SdlDisplay::draw() {
-  SDL_Renderer* renderer = renderer_.get();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  const ViewRect& view = layout_.destination;
-  if (!texture_ || !textureHoldsFrame_ || view.width == 0) {
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    return;
-  }
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  // Only the bars are filled: clearing the whole window first would touch every pixel twice.
-  const SDL_Rect bars[] = {
-      {0, 0, outputWidth, view.y},
-      {0, view.y + view.height, outputWidth, outputHeight - view.y - view.height},
-      {0, view.y, view.x, view.height},
-      {view.x + view.width, view.y, outputWidth - view.x - view.width, view.height},
-  };
-  for (const SDL_Rect& bar : bars) {
-    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
-  }
-  const SDL_Rect destination{view.x, view.y, view.width, view.height};
-  SDL_RenderCopy(renderer, texture_.get(), nullptr, &destination);
-  SDL_RenderPresent(renderer);
+  presenter_->reload(kept_);
 }
 
 void SdlDisplay::toggleFullscreen() {

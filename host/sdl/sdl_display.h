@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/sdl/frame_texels.h"
+#include "host/sdl/frame_presenter.h"
+#include "host/sdl/present_path_trial.h"
 #include "host/sdl/sdl_handles.h"
-#include "host/sdl/viewport.h"
 #include "host/window_options.h"
 
 namespace host::sdl {
@@ -22,11 +22,13 @@ namespace host::sdl {
 // A resizable window that shows the last frame it was given.
 class SdlDisplay {
  public:
-  // Opens the window at the largest whole multiple of 640x480 the desktop takes, drawn by SDL's
-  // accelerated renderer when `accelerated` (see acceleratedRendererAvailable()) and by its
-  // software renderer otherwise; throws std::runtime_error with SDL's reason.
+  // Opens the window at the largest whole multiple of 640x480 the desktop takes, drawn into its
+  // own surface; with `tryAccelerated` (see acceleratedRendererAvailable()) the first changed
+  // frames time SDL's accelerated renderer against it and the cheaper stays. A renderer the user
+  // names in SDL_RENDER_DRIVER always draws, and one draws where the window has no surface.
+  // Throws std::runtime_error with SDL's reason.
   explicit SdlDisplay(const std::string& title, DisplaySettings settings = {},
-                      bool accelerated = false);
+                      bool tryAccelerated = false);
 
   // Shows `frame`, converting only the rows that changed; a frame like the last shows nothing.
   void show(const Frame& frame);
@@ -43,49 +45,34 @@ class SdlDisplay {
   // The SDL id of the window, to tell its events apart.
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
 
-  // The name of the SDL renderer drawing the window ("software", "opengl", ...).
-  std::string rendererName() const;
+  // What draws the window: "window surface", or the SDL renderer's name ("software", ...).
+  std::string rendererName() const { return presenter_->name(); }
+
+  // Whether the choice between the surface and the accelerated renderer is still being timed.
+  bool choosing() const { return trial_ && !trial_->decided(); }
 
   // The last frame's width in pixels, 0 before the first.
-  int frameWidth() const { return frameWidth_; }
+  int frameWidth() const { return kept_.width; }
   // The last frame's height in pixels, 0 before the first.
-  int frameHeight() const { return frameHeight_; }
+  int frameHeight() const { return kept_.height; }
   // The last frame's colour numbers, row by row.
-  const std::vector<uint8_t>& framePixels() const { return pixels_; }
+  const std::vector<uint8_t>& framePixels() const { return kept_.pixels; }
   // The colours the last frame's numbers showed, 256 red, green and blue bytes.
-  const std::array<uint8_t, 256 * 3>& framePaletteRgb() const { return paletteRgb_; }
+  const std::array<uint8_t, 256 * 3>& framePaletteRgb() const { return kept_.paletteRgb; }
 
  private:
-  // Frees a pixel format description.
-  struct FormatDeleter {
-    void operator()(SDL_PixelFormat* format) const { SDL_FreeFormat(format); }
-  };
-
-  // Opens the window at its default size.
-  void openWindow(const std::string& title);
-  // Opens the renderer: the one SDL_RENDER_DRIVER names, else as `accelerated` says.
-  void openRenderer(bool accelerated);
-  // Works out the layout for the window's size and makes the texture fit it; false without one.
-  bool fitTexture();
-  // Writes the texture rows that show frame rows `rows`.
-  void uploadRows(RowSpan rows);
-  // Draws the texture and the black bars round it, and presents them.
-  void draw();
+  // Opens the window at its default size, ready for GL when `forGl`.
+  void openWindow(const std::string& title, bool forGl);
+  // Draws with the surface, else with whichever renderer opens; throws when neither does.
+  void openSurfaceOrRenderer();
+  // Draws with `path` from now on, or with the other when it cannot be had.
+  void switchTo(PresentPath path);
 
   DisplaySettings settings_;
   WindowHandle window_;
-  RendererHandle renderer_;
-  std::unique_ptr<SDL_PixelFormat, FormatDeleter> textureFormat_;
-  RendererTraits traits_;
-  TextureHandle texture_;           // the frame as the layout scales it
-  bool textureHoldsFrame_ = false;  // whether the texture shows the kept frame in full
-  Layout layout_;
-  std::optional<TexelWriter> writer_;  // writes texels for the layout
-  int frameWidth_ = 0;
-  int frameHeight_ = 0;
-  std::vector<uint8_t> pixels_;                // the last frame's colour numbers
-  std::array<uint8_t, 256 * 3> paletteRgb_{};  // the colours they showed
-  TexelPalette texels_{};                      // the same colours as texels
+  std::unique_ptr<FramePresenter> presenter_;
+  std::optional<PresentPathTrial> trial_;  // while the surface and the renderer are compared
+  KeptFrame kept_;
 };
 
 }  // namespace host::sdl

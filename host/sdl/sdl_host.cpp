@@ -32,7 +32,7 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
       shownTitle_(windowTitle) {
   // All before SDL's video starts: a child process tries GL so this one never loads it (before
   // the signal handlers, which the child need not share); see EndSignals and LostWindowErrors.
-  const bool accelerated = sdl::acceleratedRendererAvailable();
+  const bool tryAccelerated = sdl::acceleratedRendererAvailable();
   endSignals_ = std::make_unique<sdl::EndSignals>();
   lostWindowErrors_ = std::make_unique<sdl::LostWindowErrors>();
   video_ = std::make_unique<sdl::SubsystemGuard>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -42,7 +42,7 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
   }
   endSignals_->startWaking();
   lostWindowWatch_ = std::make_unique<sdl::LostWindowWatch>();
-  display_ = std::make_unique<sdl::SdlDisplay>(std::string(windowTitle), display, accelerated);
+  display_ = std::make_unique<sdl::SdlDisplay>(std::string(windowTitle), display, tryAccelerated);
   lostWindowWatch_->watch(SDL_GetWindowFromID(display_->windowId()));
   // Only keys matter; the mouse and typed text would just wake the event wait.
   SDL_StopTextInput();

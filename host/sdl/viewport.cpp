@@ -29,6 +29,20 @@ Layout sharpLayout(int frameWidth, int frameHeight, const ViewRect& view) {
   return layout;
 }
 
+// The whole-number upscale written into the texture, the smooth shrink after it left to the
+// renderer's linear filter.
+Layout deviceSharpLayout(int frameWidth, int frameHeight, const ViewRect& view,
+                         const RendererTraits& renderer) {
+  Layout layout;
+  layout.factors = integerUpscale(frameWidth, frameHeight, view, renderer.maxTextureWidth,
+                                  renderer.maxTextureHeight);
+  layout.textureWidth = frameWidth * layout.factors.x;
+  layout.textureHeight = frameHeight * layout.factors.y;
+  layout.destination = view;
+  layout.rendererSmooths = layout.textureWidth != view.width || layout.textureHeight != view.height;
+  return layout;
+}
+
 // The frame as it is, scaled smoothly by the renderer.
 Layout rendererSmoothLayout(int frameWidth, int frameHeight, const ViewRect& view) {
   Layout layout;
@@ -126,6 +140,10 @@ Layout layoutFor(Scaling scaling, int frameWidth, int frameHeight, int windowWid
       }
       break;
     case Scaling::sharp:
+      // A graphics device shrinks the whole-number enlargement for nothing; only that is written.
+      if (renderer.accelerated) {
+        return deviceSharpLayout(frameWidth, frameHeight, view, renderer);
+      }
       layout = sharpLayout(frameWidth, frameHeight, view);
       break;
   }

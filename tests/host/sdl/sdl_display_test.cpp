@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "dummy_drivers.h"
+#include "host/sdl/surface_presenter.h"
 
 namespace {
 
@@ -57,17 +60,40 @@ struct Screen {
 };
 
 Screen readScreen(const SdlDisplay& display) {
-  SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(display.windowId()));
+  SDL_Window* window = SDL_GetWindowFromID(display.windowId());
   Screen screen;
-  SDL_GetRendererOutputSize(renderer, &screen.width, &screen.height);
-  screen.rgb.resize(static_cast<size_t>(screen.width * screen.height));
-  EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, screen.rgb.data(),
-                                 screen.width * 4),
-            0)
-      << SDL_GetError();
+  if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+    SDL_GetRendererOutputSize(renderer, &screen.width, &screen.height);
+    screen.rgb.resize(static_cast<size_t>(screen.width * screen.height));
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, screen.rgb.data(),
+                                   screen.width * 4),
+              0)
+        << SDL_GetError();
+  } else {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    screen.width = surface->w;
+    screen.height = surface->h;
+    screen.rgb.resize(static_cast<size_t>(screen.width * screen.height));
+    EXPECT_EQ(SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                surface->pitch, SDL_PIXELFORMAT_ARGB8888, screen.rgb.data(),
+                                screen.width * 4),
+              0)
+        << SDL_GetError();
+  }
   for (uint32_t& texel : screen.rgb) texel &= 0xFFFFFFu;
   return screen;
 }
+
+// Names the renderer SDL_RENDER_DRIVER would for as long as it lives.
+class NamedRenderer {
+ public:
+  explicit NamedRenderer(const char* name) {
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, name, SDL_HINT_OVERRIDE);
+  }
+  ~NamedRenderer() { SDL_ResetHint(SDL_HINT_RENDER_DRIVER); }
+  NamedRenderer(const NamedRenderer&) = delete;
+  NamedRenderer& operator=(const NamedRenderer&) = delete;
+};
 
 class SdlDisplayTest : public testing::Test {
  protected:
@@ -84,7 +110,7 @@ TEST_F(SdlDisplayTest, OpensAtTheLargestMultipleOf640x480ThatFitsTheDesktop) {
   SDL_GetWindowSize(SDL_GetWindowFromID(display.windowId()), &width, &height);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
-  EXPECT_EQ(display.rendererName(), "software");
+  EXPECT_EQ(display.rendererName(), "window surface");
 }
 
 TEST_F(SdlDisplayTest, IntegerScalingShowsEveryPixelAsTwoByTwoBetweenBlackBars) {
@@ -151,6 +177,106 @@ TEST_F(SdlDisplayTest, AWiderWindowGetsBarsLeftAndRight) {
   // columns; the top left pixel is enlarged 3 times in height before the shrink to 480.
   for (int x = 0; x < 320; x += 9) ASSERT_EQ(screen.at(80 + 2 * x, 0), test.rgbAt(x, 0)) << x;
   ASSERT_EQ(screen.at(81, 0), test.rgbAt(0, 0));
+}
+
+TEST_F(SdlDisplayTest, AChangedFrameWritesOnlyItsRowsIntoTheWindowSurface) {
+  SdlDisplay display("kopflos test", DisplaySettings{.scaling = Scaling::integer});
+  display.show(test.frame());
+  SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(display.windowId()));
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(surface->format->BytesPerPixel, 4);
+  // Marks in a bar and in picture rows no frame below changes; 640x400 sits 40 rows down.
+  const uint32_t mark = SDL_MapRGB(surface->format, 0x12, 0x34, 0x56);
+  const auto pixelAt = [surface](int x, int y) {
+    return static_cast<uint32_t*>(surface->pixels) + y * surface->pitch / 4 + x;
+  };
+  for (const auto& [x, y] : {std::pair{5, 5}, std::pair{300, 40}, std::pair{300, 439}}) {
+    *pixelAt(x, y) = mark;
+  }
+  for (int x = 0; x < TestFrame::width; ++x) test.pixels[100 * TestFrame::width + x] = 7;
+  display.show(test.frame());
+  const Screen changed = readScreen(display);
+  for (int x = 0; x < 640; ++x) ASSERT_EQ(changed.at(x, 240), test.rgbAt(x / 2, 100)) << x;
+  EXPECT_EQ(*pixelAt(5, 5), mark);
+  EXPECT_EQ(*pixelAt(300, 40), mark);
+  EXPECT_EQ(*pixelAt(300, 439), mark);
+  // New colours rewrite every picture row, and still not the bars.
+  test.palette[0] = 99;
+  display.show(test.frame());
+  EXPECT_EQ(readScreen(display).at(300, 40), test.rgbAt(150, 0));
+  EXPECT_EQ(*pixelAt(5, 5), mark);
+}
+
+TEST_F(SdlDisplayTest, TheFirstFrameAfterAResizeDrawsTheNewSurfaceWholeWithBlackBars) {
+  SdlDisplay reference("kopflos test");
+  SdlDisplay display("kopflos test");
+  display.show(test.frame());
+  SDL_Window* window = SDL_GetWindowFromID(display.windowId());
+  SDL_SetWindowSize(window, 800, 480);
+  // The window's new surface, full of white, until the display draws into it: with no redraw
+  // between, the next changed frame has to.
+  SDL_Surface* resized = SDL_GetWindowSurface(window);
+  ASSERT_NE(resized, nullptr);
+  SDL_FillRect(resized, nullptr, SDL_MapRGB(resized->format, 255, 255, 255));
+  test.pixels[100 * TestFrame::width + 5] = 9;
+  display.show(test.frame());
+  reference.show(test.frame());
+  const Screen screen = readScreen(display);
+  const Screen picture = readScreen(reference);
+  ASSERT_EQ(screen.width, 800);
+  ASSERT_EQ(picture.width, 640);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const bool inPicture = x >= 80 && x < 720;
+      ASSERT_EQ(screen.at(x, y), inPicture ? picture.at(x - 80, y) : 0u) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(SdlDisplayTest, ARendererNamedBySdlRenderDriverDrawsWhatTheSurfaceShows) {
+  for (const Scaling scaling : {Scaling::sharp, Scaling::integer, Scaling::smooth}) {
+    SCOPED_TRACE(static_cast<int>(scaling));
+    SdlDisplay surface("kopflos test", DisplaySettings{.scaling = scaling});
+    surface.show(test.frame());
+    NamedRenderer software("software");
+    SdlDisplay rendered("kopflos test", DisplaySettings{.scaling = scaling});
+    rendered.show(test.frame());
+    EXPECT_EQ(rendered.rendererName(), "software");
+    EXPECT_EQ(readScreen(rendered), readScreen(surface));
+  }
+}
+
+TEST_F(SdlDisplayTest, ATrialWhoseAcceleratedRendererWillNotOpenKeepsTheSurfaceAndThePicture) {
+  // The dummy driver has no accelerated renderer: the trial's turn for it finds none.
+  SdlDisplay display("kopflos test", {}, true);
+  EXPECT_TRUE(display.choosing());
+  for (int frame = 0; frame < 40 && display.choosing(); ++frame) {
+    test.pixels[static_cast<size_t>(frame)] = static_cast<uint8_t>(frame + 1);
+    display.show(test.frame());
+  }
+  EXPECT_FALSE(display.choosing());
+  EXPECT_EQ(display.rendererName(), "window surface");
+  test.pixels[5000] = 1;
+  display.show(test.frame());
+  SdlDisplay fresh("kopflos test");
+  fresh.show(test.frame());
+  EXPECT_EQ(readScreen(display), readScreen(fresh));
+}
+
+TEST(WindowSurface, TakesTexelsOnlyInFourBytesOfEightBitChannels) {
+  const struct {
+    Uint32 format;
+    bool takes;
+  } cases[] = {
+      {SDL_PIXELFORMAT_RGB888, true},       {SDL_PIXELFORMAT_ARGB8888, true},
+      {SDL_PIXELFORMAT_BGRX8888, true},     {SDL_PIXELFORMAT_ABGR8888, true},
+      {SDL_PIXELFORMAT_ARGB2101010, false}, {SDL_PIXELFORMAT_RGB24, false},
+      {SDL_PIXELFORMAT_RGB565, false},      {SDL_PIXELFORMAT_INDEX8, false},
+      {SDL_PIXELFORMAT_YUY2, false},        {SDL_PIXELFORMAT_UNKNOWN, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host::sdl::surfaceTakesTexels(c.format), c.takes) << SDL_GetPixelFormatName(c.format);
+  }
 }
 
 }  // namespace

@@ -118,6 +118,8 @@ TEST(Viewport, EachScalingLaysOutBothModes) {
   const RendererTraits cpu;
   const RendererTraits gpu{.accelerated = true};
   const RendererTraits small{.maxTextureWidth = 1024, .maxTextureHeight = 1024};
+  const RendererTraits smallGpu{
+      .maxTextureWidth = 1024, .maxTextureHeight = 1024, .accelerated = true};
   struct Case {
     Scaling scaling;
     int frameWidth;
@@ -135,7 +137,10 @@ TEST(Viewport, EachScalingLaysOutBothModes) {
       {sharp, 320, 200, 1920, 1080, cpu, {{5, 6}, 1440, 1080, {240, 0, 1440, 1080}, false}},
       {sharp, 640, 480, 800, 800, cpu, {{2, 2}, 800, 600, {0, 100, 800, 600}, false}},
       {sharp, 640, 480, 320, 240, cpu, {{1, 1}, 320, 240, {0, 0, 320, 240}, false}},
-      {sharp, 320, 200, 1280, 960, gpu, {{4, 5}, 1280, 960, {0, 0, 1280, 960}, false}},
+      // A graphics device shrinks the enlargement itself, within its largest texture.
+      {sharp, 320, 200, 1280, 960, gpu, {{4, 5}, 1280, 1000, {0, 0, 1280, 960}, true}},
+      {sharp, 640, 480, 1280, 960, gpu, {{2, 2}, 1280, 960, {0, 0, 1280, 960}, false}},
+      {sharp, 320, 200, 1280, 960, smallGpu, {{3, 5}, 960, 1000, {0, 0, 1280, 960}, true}},
       // A texture the renderer does not take: the frame itself, smoothly scaled.
       {sharp, 320, 200, 1280, 960, small, {{1, 1}, 320, 200, {0, 0, 1280, 960}, true}},
       // Integer: whole multiples in black borders; 13h's pixels kept as near 1.2 as fits.
