@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -15,13 +16,27 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-// User plus system CPU seconds the process (all its threads) has used so far.
+// CPU seconds the process (all its threads) has used so far: the scheduler's nanosecond count
+// of each thread, as the clock ticks of /proc/PID/stat cannot tell 0.05 % over 10 s from nothing.
 inline double cpuSeconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  double nanoseconds = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double onCpu = 0;
+    if (schedstat >> onCpu) {
+      nanoseconds += onCpu;
+      any = true;
+    }
+  }
+  if (any) return nanoseconds / 1e9;
+  // Without schedstat: user plus system ticks, fields 14 and 15 after the command name.
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const size_t nameEnd = text.rfind(')');
   if (nameEnd == std::string::npos) return 0;
-  // Fields after the command name, which may hold spaces: state is field 3, utime 14, stime 15.
   std::istringstream fields(text.substr(nameEnd + 2));
   std::string field;
   double ticks = 0;

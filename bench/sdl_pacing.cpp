@@ -1,7 +1,7 @@
 // Two kopflos binaries side by side, each in its own Xvfb, sound into SDL's disk audio driver:
 // the intro's sleeps (context switches) per second and the chooser's CPU, process and X server.
-// Run: build/bench/bench_sdl_pacing [BEFORE_BINARY] (default /work/main/build/kopflos); the
-// binary built with this bench is the "after" side.
+// Run: build/bench/bench_sdl_pacing BEFORE_BINARY [AFTER_BINARY]; the after side defaults to the
+// binary built with this bench.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,17 +94,22 @@ void stop(Side& side) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* beforeBinary = argc > 1 ? argv[1] : "/work/main/build/kopflos";
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_sdl_pacing BEFORE_BINARY [AFTER_BINARY]\n");
+    return 2;
+  }
+  const char* beforeBinary = argv[1];
+  const char* afterBinary = argc > 2 ? argv[2] : KOPFLOS_BINARY;
   Side sides[2];
   sides[0].name = "before";
   sides[1].name = "after";
   const Clock::time_point startedAt = Clock::now();
-  if (!start(sides[0], beforeBinary) || !start(sides[1], KOPFLOS_BINARY)) {
+  if (!start(sides[0], beforeBinary) || !start(sides[1], afterBinary)) {
     std::fprintf(stderr, "sdl pacing: cannot start Xvfb\n");
     for (Side& side : sides) stop(side);
     return 1;
   }
-  std::printf("before: %s\nafter:  %s\n", beforeBinary, KOPFLOS_BINARY);
+  std::printf("before: %s\nafter:  %s\n", beforeBinary, afterBinary);
 
   bench::sleepUntil(startedAt, bench::introFromSeconds);
   for (Side& side : sides) side.switchesFrom = contextSwitches(side.game);
