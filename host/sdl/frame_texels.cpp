@@ -41,6 +41,17 @@ __m128i mixFour(__m128i a, __m128i b, __m128i inverse, __m128i weight) {
 }
 #endif
 
+// `count` texels of `texel`; with `roundUp` the last four at a time may run on up to 3 past.
+void fill(uint32_t texel, uint32_t* out, int count, [[maybe_unused]] bool roundUp) {
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i four = _mm_set1_epi32(static_cast<int>(texel));
+  const int fourEnd = roundUp ? count : count - 3;
+  for (; x < fourEnd; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), four);
+#endif
+  for (; x < count; ++x) out[x] = texel;
+}
+
 // Each of `count` texels `weight` 256ths of the way from `upper`'s to `lower`'s.
 void mixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, uint32_t* out,
              size_t count) {
@@ -55,16 +66,6 @@ void mixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, uint
   }
 #endif
   for (; x < count; ++x) out[x] = mix(upper[x], lower[x], weight);
-}
-
-// `count` texels of `texel`.
-void fill(uint32_t texel, uint32_t* out, int count) {
-  int x = 0;
-#ifdef __SSE2__
-  const __m128i four = _mm_set1_epi32(static_cast<int>(texel));
-  for (; x + 4 <= count; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), four);
-#endif
-  for (; x < count; ++x) out[x] = texel;
 }
 
 }  // namespace
@@ -121,9 +122,21 @@ TexelWriter::TexelWriter(int frameWidth, int frameHeight, const Layout& layout)
     : frameWidth_(frameWidth),
       columns_(tapsFor(frameWidth, layout.factors.x, layout.textureWidth)),
       rows_(tapsFor(frameHeight, layout.factors.y, layout.textureHeight)),
-      runs_(runsOf(columns_)),
-      lookedUp_(static_cast<size_t>(std::max(frameWidth, 0))) {
+      runs_(runsOf(columns_)) {
   for (ScaledRow& slot : scaled_) slot.texels.resize(columns_.size());
+  const bool whole = !runs_.empty() && static_cast<int>(runs_.size()) == frameWidth &&
+                     std::all_of(runs_.begin(), runs_.end(), [&](const ColumnRun& run) {
+                       return run.first == &run - runs_.data() &&
+                              run.fillCount == runs_[0].fillCount && run.mixCount == 0;
+                     });
+  if (whole) wholeFactor_ = runs_[0].fillCount;
+  // A fill written four texels at a time runs on into columns later runs write again, but not
+  // past the row's end.
+  while (roundedFillRuns_ < runs_.size()) {
+    const ColumnRun& run = runs_[roundedFillRuns_];
+    if (run.column + (run.fillCount + 3) / 4 * 4 > static_cast<int>(columns_.size())) break;
+    ++roundedFillRuns_;
+  }
 }
 
 std::vector<TexelWriter::ColumnRun> TexelWriter::runsOf(const std::vector<Tap>& columns) {
@@ -132,22 +145,13 @@ std::vector<TexelWriter::ColumnRun> TexelWriter::runsOf(const std::vector<Tap>& 
     const Tap& tap = columns[static_cast<size_t>(column)];
     ColumnRun* last = runs.empty() ? nullptr : &runs.back();
     if (tap.weight != 0) {
-      if (last && last->kind == RunKind::kMix) {
-        ++last->count;
-      } else {
-        runs.push_back({RunKind::kMix, column, tap.first, 1});
-      }
-      continue;
-    }
-    if (last && last->kind == RunKind::kFill && last->first == tap.first) {
-      ++last->count;
-    } else if (last && last->kind != RunKind::kMix && last->first + last->count == tap.first &&
-               (last->kind == RunKind::kCopy || last->count == 1)) {
-      // A pixel alone after the one before it: the start or the rest of a plain copy.
-      last->kind = RunKind::kCopy;
-      ++last->count;
+      // Mixes before any pixel alone open a run with nothing to fill.
+      if (!last) last = &runs.emplace_back(ColumnRun{column, tap.first, 0, 0});
+      ++last->mixCount;
+    } else if (last && last->mixCount == 0 && last->first == tap.first) {
+      ++last->fillCount;
     } else {
-      runs.push_back({RunKind::kFill, column, tap.first, 1});
+      runs.push_back({column, tap.first, 1, 0});
     }
   }
   return runs;
@@ -163,29 +167,40 @@ RowSpan TexelWriter::textureRowsOf(RowSpan frameRows) const {
 }
 
 void TexelWriter::scaleRow(std::span<const uint8_t> pixels, const TexelPalette& palette,
-                           int frameRow, uint32_t* out) {
+                           int frameRow, uint32_t* out) const {
   const uint8_t* source =
       pixels.data() + static_cast<size_t>(frameRow) * static_cast<size_t>(frameWidth_);
-  // Each pixel looked up once, however many texels show it.
-  uint32_t* looked = lookedUp_.data();
-  for (int x = 0; x < frameWidth_; ++x) looked[x] = palette[source[x]];
-  for (const ColumnRun& run : runs_) {
-    uint32_t* at = out + run.column;
-    switch (run.kind) {
-      case RunKind::kFill:
-        fill(looked[run.first], at, run.count);
-        break;
-      case RunKind::kCopy:
-        std::memcpy(at, looked + run.first, static_cast<size_t>(run.count) * sizeof(uint32_t));
-        break;
-      case RunKind::kMix:
-        for (int x = 0; x < run.count; ++x) {
-          const Tap& tap = columns_[static_cast<size_t>(run.column + x)];
-          at[x] = mix(looked[tap.first], looked[tap.second], static_cast<uint32_t>(tap.weight));
-        }
-        break;
-    }
+  if (wholeFactor_ > 0) {
+    // Each pixel a run of the same length: no run to read.
+    const int factor = wholeFactor_;
+    const int rounded = static_cast<int>(roundedFillRuns_);
+    int x = 0;
+    for (; x < rounded; ++x) fill(palette[source[x]], out + x * factor, factor, true);
+    for (; x < frameWidth_; ++x) fill(palette[source[x]], out + x * factor, factor, false);
+    return;
   }
+  const Tap* columnTaps = columns_.data();
+  // The texels written may alias the runs' ints: every field is read before the first store.
+  auto writeRun = [&](const ColumnRun& run, bool roundFill) {
+    const int column = run.column;
+    const int fillCount = run.fillCount;
+    const int mixCount = run.mixCount;
+    // Each pixel looked up once for all the texels that show it alone.
+    const uint32_t texel = palette[source[run.first]];
+    uint32_t* at = out + column;
+    fill(texel, at, fillCount, roundFill);
+    const Tap* taps = columnTaps + column + fillCount;
+    for (int m = 0; m < mixCount; ++m) {
+      const Tap tap = taps[m];
+      at[fillCount + m] = mix(palette[source[tap.first]], palette[source[tap.second]],
+                              static_cast<uint32_t>(tap.weight));
+    }
+  };
+  const ColumnRun* run = runs_.data();
+  const ColumnRun* roundedEnd = run + roundedFillRuns_;
+  const ColumnRun* end = run + runs_.size();
+  for (; run < roundedEnd; ++run) writeRun(*run, true);
+  for (; run < end; ++run) writeRun(*run, false);
 }
 
 const uint32_t* TexelWriter::keptRow(int frameRow) const {
