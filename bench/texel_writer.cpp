@@ -1,5 +1,6 @@
 // Time of the texel writer against the one it replaced (kept below as it was), on an intro-like
-// 320x200 frame at 1280x960 and 1920x1440, whole frames and a change of 86 rows: ns per frame.
+// 320x200 frame at 1280x960, 1920x1440 and 1366x1024 (where columns mix too), whole frames and a
+// change of 86 rows: ns per frame. Run build/bench/bench_texel_writer; it needs no display.
 #include <algorithm>
 #include <array>
 #include <chrono>
