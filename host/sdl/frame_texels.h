@@ -60,16 +60,33 @@ class TexelWriter {
     std::vector<uint32_t> texels;
   };
 
+  // Texture columns from `column` on: `fillCount` of them show frame pixel `first` alone, and
+  // the `mixCount` after those mix two pixels as their taps say.
+  struct ColumnRun {
+    int column = 0;
+    int first = 0;
+    int fillCount = 0;
+    int mixCount = 0;
+  };
+
+  // The runs `columns` fall into, each as long as it can be.
+  static std::vector<ColumnRun> runsOf(const std::vector<Tap>& columns);
+
   // Writes frame row `frameRow` across the texture's width into `out`.
   void scaleRow(std::span<const uint8_t> pixels, const TexelPalette& palette, int frameRow,
                 uint32_t* out) const;
   // Frame row `frameRow` scaled, kept in the slot that does not hold `keepRow`.
   const uint32_t* scaledRow(std::span<const uint8_t> pixels, const TexelPalette& palette,
                             int frameRow, int keepRow);
+  // Frame row `frameRow` scaled if a slot holds it, else null.
+  const uint32_t* keptRow(int frameRow) const;
 
   int frameWidth_ = 0;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
+  std::vector<ColumnRun> runs_;
+  int wholeFactor_ = 0;              // when every pixel fills this many columns alone, else 0
+  size_t roundedFillRuns_ = 0;       // the leading runs whose fills may be rounded up to 4 texels
   std::array<ScaledRow, 2> scaled_;  // the two rows a blended texture row mixes
 };
 

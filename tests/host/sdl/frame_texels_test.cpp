@@ -5,17 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
 
 using host::sdl::changedRows;
+using host::sdl::integerUpscale;
 using host::sdl::Layout;
 using host::sdl::RowSpan;
 using host::sdl::Tap;
 using host::sdl::tapsFor;
 using host::sdl::TexelPalette;
 using host::sdl::TexelWriter;
+using host::sdl::UpscaleFactors;
 
 // Colour n shows texel 0xFF000000 + n * 0x010203 unless a case says otherwise.
 TexelPalette rampPalette() {
@@ -172,6 +178,120 @@ TEST(FrameTexels, WritingTheRowsOfAChangeGivesTheWholeFrame) {
     writer.write(after, palette, rows, texels.data() + rows.first * 8, 8);
     TexelWriter fresh(width, height, layout);
     EXPECT_EQ(texels, writeAll(fresh, after, palette, 10, 8));
+  }
+}
+
+// `weight` 256ths of the way from `a` to `b`, each channel rounded on its own: the writer's sum.
+uint32_t referenceMix(uint32_t a, uint32_t b, int weight) {
+  uint32_t mixed = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t from = (a >> shift) & 0xFFu;
+    const uint32_t to = (b >> shift) & 0xFFu;
+    const uint32_t channel =
+        (from * static_cast<uint32_t>(256 - weight) + to * static_cast<uint32_t>(weight) + 128) >>
+        8;
+    mixed |= channel << shift;
+  }
+  return mixed;
+}
+
+// Texel (x, y) by its definition: the column taps mix along each of the row taps' frame rows,
+// and the row tap mixes the two results.
+uint32_t referenceTexel(const std::vector<uint8_t>& pixels, int frameWidth,
+                        const TexelPalette& palette, const Tap& column, const Tap& row) {
+  auto along = [&](int frameRow) {
+    const size_t start = static_cast<size_t>(frameRow * frameWidth);
+    const uint32_t first = palette[pixels[start + static_cast<size_t>(column.first)]];
+    const uint32_t second = palette[pixels[start + static_cast<size_t>(column.second)]];
+    return column.weight == 0 ? first : referenceMix(first, second, column.weight);
+  };
+  return row.weight == 0 ? along(row.first)
+                         : referenceMix(along(row.first), along(row.second), row.weight);
+}
+
+TEST(FrameTexels, WritesEveryLayoutAndRowSpanAsTheDefinitionSays) {
+  struct Case {
+    int frameWidth;
+    int frameHeight;
+    int textureWidth;
+    int textureHeight;
+    std::optional<UpscaleFactors> factors;  // the window's smallest whole factors unless given
+  };
+  const Case cases[] = {
+      {320, 200, 1280, 960, {}},   // 13h in the default window: columns whole, rows mix
+      {320, 200, 1920, 1440, {}},  // ... and at 1440 lines
+      {320, 200, 1366, 1024, {}},  // an odd window: both axes mix
+      {320, 200, 800, 600, {}},
+      {640, 480, 640, 480, {}},  // as it is: plain copies
+      {640, 480, 1280, 960, {}},
+      {640, 480, 1367, 1025, {}},
+      {640, 200, 1280, 960, {}},
+      {640, 480, 320, 240, {}},  // smaller than the frame
+      {320, 200, 203, 97, {}},
+      {1, 1, 1, 1, {}},
+      {1, 1, 7, 5, {}},
+      {3, 2, 5, 7, UpscaleFactors{3, 2}},
+      {17, 11, 61, 43, {}},
+      {37, 23, 101, 67, UpscaleFactors{4, 5}},  // larger factors than the window needs
+  };
+  std::mt19937 random(1234);
+  auto randomFrame = [&](const Case& c) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(c.frameWidth * c.frameHeight));
+    for (uint8_t& pixel : pixels) pixel = static_cast<uint8_t>(random());
+    return pixels;
+  };
+  auto randomPalette = [&] {
+    TexelPalette palette{};
+    for (uint32_t& texel : palette) texel = static_cast<uint32_t>(random());
+    return palette;
+  };
+  const uint32_t untouched = 0xDEADBEEFu;
+  for (const Case& c : cases) {
+    const UpscaleFactors factors = c.factors.value_or(
+        integerUpscale(c.frameWidth, c.frameHeight, {0, 0, c.textureWidth, c.textureHeight}, 0, 0));
+    const Layout layout = layoutOf(factors.x, factors.y, c.textureWidth, c.textureHeight);
+    const std::vector<Tap> columns = tapsFor(c.frameWidth, factors.x, c.textureWidth);
+    const std::vector<Tap> rows = tapsFor(c.frameHeight, factors.y, c.textureHeight);
+    TexelWriter writer(c.frameWidth, c.frameHeight, layout);
+    // Rows of a wider surface, odd in length, the picture one texel in: no row starts aligned.
+    const int pitch = c.textureWidth + 3;
+    const int left = 1;
+    const int middle = c.frameHeight / 2;
+    // One writer for every span, each with a frame and palette of its own.
+    for (const RowSpan rows_written :
+         {RowSpan{0, c.textureHeight}, writer.textureRowsOf({middle, middle + 1}),
+          writer.textureRowsOf({c.frameHeight / 3, c.frameHeight}), RowSpan{0, 1},
+          RowSpan{c.textureHeight - 1, c.textureHeight}, RowSpan{middle, middle}}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.frameWidth << "x" << c.frameHeight << " x" << factors.x << "," << factors.y
+                   << " in " << c.textureWidth << "x" << c.textureHeight << ", rows "
+                   << rows_written.first << " to " << rows_written.end);
+      const std::vector<uint8_t> pixels = randomFrame(c);
+      const TexelPalette palette = randomPalette();
+      std::vector<uint32_t> surface(static_cast<size_t>(pitch * (c.textureHeight + 1)), untouched);
+      writer.write(pixels, palette, rows_written,
+                   surface.data() + left + rows_written.first * pitch, pitch);
+      std::string firstDifference;
+      for (int y = 0; y < c.textureHeight + 1 && firstDifference.empty(); ++y) {
+        for (int x = 0; x < pitch; ++x) {
+          const bool written = y >= rows_written.first && y < rows_written.end && x >= left &&
+                               x < left + c.textureWidth;
+          const uint32_t expected = written ? referenceTexel(pixels, c.frameWidth, palette,
+                                                             columns[static_cast<size_t>(x - left)],
+                                                             rows[static_cast<size_t>(y)])
+                                            : untouched;
+          const uint32_t actual = surface[static_cast<size_t>(y * pitch + x)];
+          if (actual != expected) {
+            std::ostringstream where;
+            where << "texel " << x - left << "," << y << ": " << std::hex << actual << " where "
+                  << expected << (written ? "" : " (outside the rows written)");
+            firstDifference = where.str();
+            break;
+          }
+        }
+      }
+      EXPECT_EQ(firstDifference, "");
+    }
   }
 }
 
