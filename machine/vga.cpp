@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace machine {
 
@@ -37,6 +38,17 @@ void Vga::setPixel(int x, int y, uint8_t colour) {
     at = colour;
     changed_ = true;
   }
+}
+
+void Vga::setRow(int x, int y, std::span<const uint8_t> colours) {
+  uint8_t* at = pixels_.data() + static_cast<size_t>(y * width_ + x);
+  if (mode_ != VideoMode::vga320x200) {
+    for (const uint8_t colour : colours) setPixel(x++, y, colour);
+    return;
+  }
+  if (std::memcmp(at, colours.data(), colours.size()) == 0) return;
+  std::memcpy(at, colours.data(), colours.size());
+  changed_ = true;
 }
 
 void Vga::fillColumn(int x, int top, int bottom, uint8_t colour) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "machine/io_bus.h"
@@ -38,6 +39,8 @@ class Vga : public PortDevice {
   uint8_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y * width_ + x)]; }
   // Sets a pixel on the screen; the colour keeps only the bits the mode has.
   void setPixel(int x, int y, uint8_t colour);
+  // Sets the pixels of row `y` from column `x` on to `colours`, as setPixel would one by one.
+  void setRow(int x, int y, std::span<const uint8_t> colours);
   // Sets the pixels of column `x` from row `top` to row `bottom` (both on the screen).
   void fillColumn(int x, int top, int bottom, uint8_t colour);
   // Sets every pixel to `colour`.

@@ -117,6 +117,16 @@ void grabImage(double x1, double y1, double x2, double y2, ImageBlock& block) {
   writeWord(block.bytes, 2, height);
   const size_t dataBytes = static_cast<size_t>(layout.sizeBytes(width, height)) - headerBytes;
   std::fill_n(block.bytes.begin() + headerBytes, dataBytes, uint8_t{0});
+  if (layout.bitsPerPixel == 8) {
+    // A byte a pixel: block rows are the screen's rows as they are.
+    for (int64_t row = 0; row < height; ++row) {
+      uint8_t* out = block.bytes.data() + headerBytes + static_cast<size_t>(row * width);
+      for (int64_t column = 0; column < width; ++column) {
+        out[column] = vga.pixel(static_cast<int>(left + column), static_cast<int>(top + row));
+      }
+    }
+    return;
+  }
   for (int64_t row = 0; row < height; ++row) {
     for (int64_t column = 0; column < width; ++column) {
       const uint8_t colour =
@@ -149,6 +159,21 @@ void putImage(double x, double y, const ImageBlock& block, PutAction action) {
     illegalFunctionCall();
   }
   const uint8_t mask = layout.colourMask();
+  if (layout.bitsPerPixel == 8) {
+    // A byte a pixel: each block row is combined with its screen row and written back at once.
+    std::vector<uint8_t> line(static_cast<size_t>(width));
+    for (int64_t row = 0; row < height; ++row) {
+      const int py = static_cast<int>(top + row);
+      const uint8_t* source = block.bytes.data() + headerBytes + static_cast<size_t>(row * width);
+      for (int64_t column = 0; column < width; ++column) {
+        const auto at = static_cast<size_t>(column);
+        line[at] =
+            combined(action, vga.pixel(static_cast<int>(left + column), py), source[at], mask);
+      }
+      vga.setRow(static_cast<int>(left), py, line);
+    }
+    return;
+  }
   for (int64_t row = 0; row < height; ++row) {
     for (int64_t column = 0; column < width; ++column) {
       const int px = static_cast<int>(left + column);

@@ -40,8 +40,8 @@ class SdlAudio {
   // Holds the device's sound while the machine is paused, and lets it go on afterwards.
   void setPaused(bool paused);
 
-  // The program waits for a key at real time `nowSeconds`: once the device has heard nothing
-  // for a while, its thread is held still until the next chunk comes, so it costs nothing.
+  // The program waits at real time `nowSeconds`: once the device has heard nothing for a while,
+  // its thread is held still until the next chunk comes, so a silent stretch costs nothing.
   void restIfQuiet(double nowSeconds);
 
   // Whether the device's thread is held still.

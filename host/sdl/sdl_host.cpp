@@ -83,7 +83,8 @@ void SdlHost::sleepUntil(double untilSeconds, Wait why) {
   const double remainingSeconds =
       paused() ? std::numeric_limits<double>::infinity() : untilSeconds - pacedSeconds();
   if (!(remainingSeconds > 0)) return;
-  if (!exact) audio_->restIfQuiet(wallSeconds());
+  // Any wait will do: a silent intro rests the device as a silent chooser does.
+  audio_->restIfQuiet(wallSeconds());
   if (exact && remainingSeconds < exactSleepBelowSeconds) {
     // The event wait counts whole milliseconds; the last stretch is slept to the moment, so a
     // sound's end is seen when it comes and the next block follows without a gap.
