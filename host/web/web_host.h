@@ -48,11 +48,17 @@ class WebHost : public Host {
   // The shortest sleep of a wait for a key: the page then wakes about 30 times a second while
   // the program only polls the keyboard.
   static constexpr double shortestKeySleepSeconds = 0.033;
+  // And once no frame has come for this long: the page then wakes 5 times a second.
+  static constexpr double stillScreenAfterSeconds = 1.0;
+  static constexpr double stillScreenKeySleepSeconds = 0.2;
+  // The shortest sleep of a wait on the clock: the machine shows at most 60 frames a second.
+  static constexpr double shortestClockSleepSeconds = 1.0 / 60.0;
   // A run that never needs to sleep still gives the page control this often.
   static constexpr double yieldIntervalSeconds = 0.05;
   double startSeconds_ = 0;
   double lastYieldSeconds_ = 0;
-  double audioEndsSeconds_ = 0;  // real time the sound queued so far has played
+  double audioEndsSeconds_ = 0;    // real time the sound queued so far has played
+  double lastPresentSeconds_ = 0;  // real time the program last showed a frame
   std::vector<KeyEvent> due_;
   std::unordered_map<std::string, HeldKey> heldKeys_;  // by the key's place on the keyboard
   std::unordered_map<std::string, int> keyIds_;        // one id for each place, given as met
