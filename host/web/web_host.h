@@ -51,8 +51,9 @@ class WebHost : public Host {
   // And once no frame has come for this long: the page then wakes 5 times a second.
   static constexpr double stillScreenAfterSeconds = 1.0;
   static constexpr double stillScreenKeySleepSeconds = 0.2;
-  // The shortest sleep of a wait on the clock: the machine shows at most 60 frames a second.
-  static constexpr double shortestClockSleepSeconds = 1.0 / 60.0;
+  // The shortest sleep of a wait on the clock: the machine shows at most 60 frames a second,
+  // and the page's timers count whole milliseconds, so 16 would wake before the next frame.
+  static constexpr double shortestClockSleepSeconds = 0.017;
   // A run that never needs to sleep still gives the page control this often.
   static constexpr double yieldIntervalSeconds = 0.05;
   double startSeconds_ = 0;
