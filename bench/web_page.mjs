@@ -24,31 +24,30 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const minimum = (values) => Math.min(...values);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-console.log(`kopflos.html: ${(fs.statSync(webPage).size / 1e6).toFixed(2)} MB`);
-if (!options["cpu-only"]) {
-
 // Opening the file and clicking the start overlay at once: navigation start to the first frame.
-const firstFrames = [];
-for (let run = 0; run < 5; ++run) {
-  const browser = await launchBrowser();
-  const page = await browser.newPage();
-  await page.goto(address, { waitUntil: "domcontentloaded" });
-  await page.click("#overlay");
-  await page.waitForFunction(() => window.kopflos.firstFrameMs !== null, { timeout: 10000 });
-  firstFrames.push(await page.evaluate(() => window.kopflos.firstFrameMs));
-  await browser.close();
+async function firstFrameFigures() {
+  const firstFrames = [];
+  for (let run = 0; run < 5; ++run) {
+    const browser = await launchBrowser();
+    const page = await browser.newPage();
+    await page.goto(address, { waitUntil: "domcontentloaded" });
+    await page.click("#overlay");
+    await page.waitForFunction(() => window.kopflos.firstFrameMs !== null, { timeout: 10000 });
+    firstFrames.push(await page.evaluate(() => window.kopflos.firstFrameMs));
+    await browser.close();
+  }
+  console.log(`open to the intro's first frame: min ${minimum(firstFrames).toFixed(0)} ms, median ${median(firstFrames).toFixed(0)} ms (5 runs)`);
 }
-console.log(`open to the intro's first frame: min ${minimum(firstFrames).toFixed(0)} ms, median ${median(firstFrames).toFixed(0)} ms (5 runs)`);
 
 // The golden session on the virtual clock, best of three, against the native runner's wall time.
-const script = fs.readFileSync(path.join(sourceDir, "tests", "golden", "two-games.script"), "utf8");
-const nativeTimes = [];
-for (let run = 0; run < 3; ++run) {
-  const began = process.hrtime.bigint();
-  runNative(script);
-  nativeTimes.push(Number(process.hrtime.bigint() - began) / 1e6);
-}
-{
+async function goldenSessionFigures() {
+  const script = fs.readFileSync(path.join(sourceDir, "tests", "golden", "two-games.script"), "utf8");
+  const nativeTimes = [];
+  for (let run = 0; run < 3; ++run) {
+    const began = process.hrtime.bigint();
+    runNative(script);
+    nativeTimes.push(Number(process.hrtime.bigint() - began) / 1e6);
+  }
   const browser = await launchBrowser();
   const page = await browser.newPage();
   await page.goto(address);
@@ -57,7 +56,6 @@ for (let run = 0; run < 3; ++run) {
   await browser.close();
   const [web, native] = [minimum(pageTimes), minimum(nativeTimes)];
   console.log(`golden two-games session: page ${web.toFixed(0)} ms, native ${native.toFixed(0)} ms (${nativeBuild}), ratio ${(web / native).toFixed(2)}`);
-}
 }
 
 // The page before the screen was drawn by changed rows, built once from its commit.
@@ -70,7 +68,9 @@ function beforePage() {
   const source = path.join(dir, "source");
   fs.mkdirSync(source, { recursive: true });
   execFileSync("sh", ["-c", `git -C "${sourceDir}" archive ${commit} | tar -x -C "${source}"`], { stdio: "inherit" });
-  execFileSync(path.join(source, "scripts", "build-web.sh"), [nativeBuild, dir], { stdio: "inherit" });
+  // nproc, which the script builds with, reads OMP_NUM_THREADS: three jobs, as on a shared machine.
+  const env = { ...process.env, OMP_NUM_THREADS: "3" };
+  execFileSync(path.join(source, "scripts", "build-web.sh"), [nativeBuild, dir], { stdio: "inherit", env });
   return page;
 }
 
@@ -98,18 +98,16 @@ async function pageCpu(pagePath, name, run) {
     await at(33);
     await page.keyboard.press("a");
     const chooser = await measured(36, 46);
-    const picture = `/tmp/kopflos-bench-chooser-${name}-${run}.png`;
-    await page.screenshot({ path: picture });
-    return { intro, chooser, picture };
+    await page.screenshot({ path: `/tmp/kopflos-bench-chooser-${name}-${run}.png` });
+    return { intro, chooser };
   } finally {
     await browser.close();
   }
 }
 
-// The two pages side by side, each in its own browser at the same time, `runs` times.
-{
+// The two pages side by side, each in its own browser at the same time, `runCount` times.
+async function cpuFigures(runCount) {
   const pages = { before: beforePage(), after: webPage };
-  const runCount = Number(options.runs);
   const results = { before: [], after: [] };
   for (let run = 1; run <= runCount; ++run) {
     const [before, after] = await Promise.all([pageCpu(pages.before, "before", run), pageCpu(pages.after, "after", run)]);
@@ -134,8 +132,15 @@ async function pageCpu(pagePath, name, run) {
   ];
   for (const [label, figure] of figures) {
     const [before, after] = [results.before.map(figure), results.after.map(figure)];
-    const ratio = median(after) / median(before);
-    console.log(`  ${label}: before ${spread(before)}, after ${spread(after)}, after/before ${ratio.toFixed(2)} (medians)`);
+    const ratio = median(before) > 0 ? (median(after) / median(before)).toFixed(2) : "-";
+    console.log(`  ${label}: before ${spread(before)}, after ${spread(after)}, after/before ${ratio} (medians)`);
   }
   console.log(`screens at the chooser's end: /tmp/kopflos-bench-chooser-{before,after}-N.png`);
 }
+
+console.log(`kopflos.html: ${(fs.statSync(webPage).size / 1e6).toFixed(2)} MB`);
+if (!options["cpu-only"]) {
+  await firstFrameFigures();
+  await goldenSessionFigures();
+}
+await cpuFigures(Number(options.runs));
