@@ -46,11 +46,10 @@ class WebHost : public Host {
   void releaseHeldKeys();
 
   // The shortest sleep of a wait for a key: the page then wakes about 30 times a second while
-  // the program only polls the keyboard.
+  // the program only polls the keyboard. Not longer: a loop with several reads a round (the
+  // chooser's three, each with a test of its own) then meets a player's steady presses at
+  // different reads, where polls a fifth of a second apart let each press meet the same one.
   static constexpr double shortestKeySleepSeconds = 0.033;
-  // And once no frame has come for this long: the page then wakes 5 times a second.
-  static constexpr double stillScreenAfterSeconds = 1.0;
-  static constexpr double stillScreenKeySleepSeconds = 0.2;
   // The shortest sleep of a wait on the clock: the machine shows at most 60 frames a second,
   // and the page's timers count whole milliseconds, so 16 would wake before the next frame.
   static constexpr double shortestClockSleepSeconds = 0.017;
@@ -58,8 +57,7 @@ class WebHost : public Host {
   static constexpr double yieldIntervalSeconds = 0.05;
   double startSeconds_ = 0;
   double lastYieldSeconds_ = 0;
-  double audioEndsSeconds_ = 0;    // real time the sound queued so far has played
-  double lastPresentSeconds_ = 0;  // real time the program last showed a frame
+  double audioEndsSeconds_ = 0;  // real time the sound queued so far has played
   std::vector<KeyEvent> due_;
   std::unordered_map<std::string, HeldKey> heldKeys_;  // by the key's place on the keyboard
   std::unordered_map<std::string, int> keyIds_;        // one id for each place, given as met
