@@ -1,74 +1,53 @@
 // The web page's figures in headless Chromium: the file's size, the time from opening it to the
-// intro's first frame, the CPU a tab waiting at the chooser uses, and the golden session on the
-// virtual clock against the native runner.
-// Run: node bench/web_page.mjs (after make web; KOPFLOS_WEB_PAGE and KOPFLOS_NATIVE_BUILD as in
-// the web tests).
+// intro's first frame, the golden session on the virtual clock against the native runner, and
+// the CPU the browser uses while the intro plays and while the tab waits at the chooser, for
+// this page beside the page as it was before the screen was drawn by changed rows.
+// Run: node bench/web_page.mjs [--cpu-only] [--runs N] (after make web; KOPFLOS_WEB_PAGE and
+// KOPFLOS_NATIVE_BUILD as in the web tests; KOPFLOS_BEFORE_PAGE names the earlier page, else it
+// is built once from commit 28632f7 into build-web-before/).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
+import { parseArgs } from "node:util";
 
+import { browserProcesses, cpuShares } from "./browser_cpu.mjs";
 import { launchBrowser } from "../tests/web/browser.mjs";
 import { nativeBuild, runNative, sourceDir, webPage } from "../tests/web/native.mjs";
 import { runInPage } from "../tests/web/page_run.mjs";
 
+const { values: options } = parseArgs({
+  options: { "cpu-only": { type: "boolean", default: false }, runs: { type: "string", default: "3" } },
+});
 const address = "file://" + webPage;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// CPU seconds used so far by the browser and every process under it.
-function treeCpuSeconds(rootPid) {
-  const ticksPerSecond = Number(execFileSync("getconf", ["CLK_TCK"]).toString().trim());
-  const children = new Map();
-  const cpu = new Map();
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      const parent = Number(fields[1]);
-      cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / ticksPerSecond);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  let total = 0;
-  const pending = [rootPid];
-  while (pending.length > 0) {
-    const pid = pending.pop();
-    total += cpu.get(pid) || 0;
-    pending.push(...(children.get(pid) || []));
-  }
-  return total;
-}
 
 const minimum = (values) => Math.min(...values);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-console.log(`kopflos.html: ${(fs.statSync(webPage).size / 1e6).toFixed(2)} MB`);
-
 // Opening the file and clicking the start overlay at once: navigation start to the first frame.
-const firstFrames = [];
-for (let run = 0; run < 5; ++run) {
-  const browser = await launchBrowser();
-  const page = await browser.newPage();
-  await page.goto(address, { waitUntil: "domcontentloaded" });
-  await page.click("#overlay");
-  await page.waitForFunction(() => window.kopflos.firstFrameMs !== null, { timeout: 10000 });
-  firstFrames.push(await page.evaluate(() => window.kopflos.firstFrameMs));
-  await browser.close();
+async function firstFrameFigures() {
+  const firstFrames = [];
+  for (let run = 0; run < 5; ++run) {
+    const browser = await launchBrowser();
+    const page = await browser.newPage();
+    await page.goto(address, { waitUntil: "domcontentloaded" });
+    await page.click("#overlay");
+    await page.waitForFunction(() => window.kopflos.firstFrameMs !== null, { timeout: 10000 });
+    firstFrames.push(await page.evaluate(() => window.kopflos.firstFrameMs));
+    await browser.close();
+  }
+  console.log(`open to the intro's first frame: min ${minimum(firstFrames).toFixed(0)} ms, median ${median(firstFrames).toFixed(0)} ms (5 runs)`);
 }
-console.log(`open to the intro's first frame: min ${minimum(firstFrames).toFixed(0)} ms, median ${median(firstFrames).toFixed(0)} ms (5 runs)`);
 
 // The golden session on the virtual clock, best of three, against the native runner's wall time.
-const script = fs.readFileSync(path.join(sourceDir, "tests", "golden", "two-games.script"), "utf8");
-const nativeTimes = [];
-for (let run = 0; run < 3; ++run) {
-  const began = process.hrtime.bigint();
-  runNative(script);
-  nativeTimes.push(Number(process.hrtime.bigint() - began) / 1e6);
-}
-{
+async function goldenSessionFigures() {
+  const script = fs.readFileSync(path.join(sourceDir, "tests", "golden", "two-games.script"), "utf8");
+  const nativeTimes = [];
+  for (let run = 0; run < 3; ++run) {
+    const began = process.hrtime.bigint();
+    runNative(script);
+    nativeTimes.push(Number(process.hrtime.bigint() - began) / 1e6);
+  }
   const browser = await launchBrowser();
   const page = await browser.newPage();
   await page.goto(address);
@@ -79,23 +58,89 @@ for (let run = 0; run < 3; ++run) {
   console.log(`golden two-games session: page ${web.toFixed(0)} ms, native ${native.toFixed(0)} ms (${nativeBuild}), ratio ${(web / native).toFixed(2)}`);
 }
 
-// A tab waiting at the chooser: the browser's processes' CPU over 10 s.
-{
-  const browser = await launchBrowser();
-  const page = await browser.newPage();
-  await page.goto(address);
-  await page.click("#overlay");
-  // The intro and the title song play first; a key then opens the chooser.
-  await sleep(44000);
-  await page.keyboard.press("a");
-  await sleep(3000);
-  const root = browser.process().pid;
-  const before = treeCpuSeconds(root);
-  const began = Date.now();
-  await sleep(10000);
-  const used = treeCpuSeconds(root) - before;
-  const seconds = (Date.now() - began) / 1000;
-  await page.screenshot({ path: "/tmp/kopflos-bench-chooser.png" });
-  await browser.close();
-  console.log(`waiting at the chooser: ${((100 * used) / seconds).toFixed(1)} % of a core over ${seconds.toFixed(1)} s (screen in /tmp/kopflos-bench-chooser.png)`);
+// The page before the screen was drawn by changed rows, built once from its commit.
+function beforePage() {
+  if (process.env.KOPFLOS_BEFORE_PAGE) return process.env.KOPFLOS_BEFORE_PAGE;
+  const commit = "28632f7";
+  const dir = path.join(sourceDir, "build-web-before");
+  const page = path.join(dir, "kopflos.html");
+  if (fs.existsSync(page)) return page;
+  const source = path.join(dir, "source");
+  fs.mkdirSync(source, { recursive: true });
+  execFileSync("sh", ["-c", `git -C "${sourceDir}" archive ${commit} | tar -x -C "${source}"`], { stdio: "inherit" });
+  // nproc, which the script builds with, reads OMP_NUM_THREADS: three jobs, as on a shared machine.
+  const env = { ...process.env, OMP_NUM_THREADS: "3" };
+  execFileSync(path.join(source, "scripts", "build-web.sh"), [nativeBuild, dir], { stdio: "inherit", env });
+  return page;
 }
+
+// One page's CPU shares in its own browser: the intro 2-10 s after the click, and the chooser
+// 36-46 s after it (an "a" at 30 s and 33 s leaves the title once its song has played; the
+// chooser's tests each fail on an "a").
+async function pageCpu(pagePath, name, run) {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.goto("file://" + pagePath);
+    const root = browser.process().pid;
+    await page.click("#overlay");
+    const clickedMs = Date.now();
+    const at = (seconds) => sleep(clickedMs + seconds * 1000 - Date.now());
+    const measured = async (fromSeconds, toSeconds) => {
+      await at(fromSeconds);
+      const [earlier, beganMs] = [browserProcesses(root), Date.now()];
+      await at(toSeconds);
+      return cpuShares(earlier, browserProcesses(root), (Date.now() - beganMs) / 1000);
+    };
+    const intro = await measured(2, 10);
+    await at(30);
+    await page.keyboard.press("a");
+    await at(33);
+    await page.keyboard.press("a");
+    const chooser = await measured(36, 46);
+    await page.screenshot({ path: `/tmp/kopflos-bench-chooser-${name}-${run}.png` });
+    return { intro, chooser };
+  } finally {
+    await browser.close();
+  }
+}
+
+// The two pages side by side, each in its own browser at the same time, `runCount` times.
+async function cpuFigures(runCount) {
+  const pages = { before: beforePage(), after: webPage };
+  const results = { before: [], after: [] };
+  for (let run = 1; run <= runCount; ++run) {
+    const [before, after] = await Promise.all([pageCpu(pages.before, "before", run), pageCpu(pages.after, "after", run)]);
+    results.before.push(before);
+    results.after.push(after);
+    const line = (result) =>
+      `intro ${result.intro.tree.toFixed(1)} % (renderer ${result.intro.renderer.toFixed(1)}, GPU ${result.intro.gpu.toFixed(1)}), chooser ${result.chooser.tree.toFixed(1)} %`;
+    console.log(`run ${run}: before ${line(before)}; after ${line(after)}`);
+  }
+  const spread = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return `${sorted[0].toFixed(1)}/${median(sorted).toFixed(1)}/${sorted[sorted.length - 1].toFixed(1)}`;
+  };
+  console.log(`% of one core, min/median/max of ${runCount} runs (before: ${pages.before}; after: ${pages.after}):`);
+  const figures = [
+    ["intro, whole browser", (result) => result.intro.tree],
+    ["intro, renderer", (result) => result.intro.renderer],
+    ["intro, GPU process", (result) => result.intro.gpu],
+    ["chooser, whole browser", (result) => result.chooser.tree],
+    ["chooser, renderer", (result) => result.chooser.renderer],
+    ["chooser, GPU process", (result) => result.chooser.gpu],
+  ];
+  for (const [label, figure] of figures) {
+    const [before, after] = [results.before.map(figure), results.after.map(figure)];
+    const ratio = median(before) > 0 ? (median(after) / median(before)).toFixed(2) : "-";
+    console.log(`  ${label}: before ${spread(before)}, after ${spread(after)}, after/before ${ratio} (medians)`);
+  }
+  console.log(`screens at the chooser's end: /tmp/kopflos-bench-chooser-{before,after}-N.png`);
+}
+
+console.log(`kopflos.html: ${(fs.statSync(webPage).size / 1e6).toFixed(2)} MB`);
+if (!options["cpu-only"]) {
+  await firstFrameFigures();
+  await goldenSessionFigures();
+}
+await cpuFigures(Number(options.runs));

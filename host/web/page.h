@@ -21,8 +21,9 @@ struct PageEvent {
 // Seconds of the page's monotonic clock.
 double pageSeconds();
 
-// Shows `rgba` (width * height pixels, 4 bytes each) on the page's canvas.
-void drawOnPage(std::span<const uint8_t> rgba, int width, int height);
+// Shows `rgba` (width * height pixels, 4 bytes each) on the page's canvas, where it differs
+// from the canvas only in the `rowCount` rows from `firstRow`.
+void drawOnPage(std::span<const uint8_t> rgba, int width, int height, int firstRow, int rowCount);
 
 // Hands sample bytes (8-bit unsigned, left/right interleaved when stereo) to the page's sound.
 void queueOnPage(std::span<const uint8_t> bytes, int rateHz, int channelCount);

@@ -8,8 +8,12 @@
   const overlayText = document.getElementById("overlay-text");
   const messageBox = document.getElementById("message");
   const fullscreenButton = document.getElementById("fullscreen");
-  const context = canvas.getContext("2d", { alpha: false });
+  // Desynchronized, the canvas hands its frames to the browser's compositor itself rather than
+  // through a paint and commit of the whole page at every frame, which costs the browser more.
+  const context = canvas.getContext("2d", { alpha: false, desynchronized: true });
   let image = null;
+  // Who drew the canvas last (the game or a script's run): another one draws its frame whole.
+  let canvasOwner = null;
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -40,7 +44,11 @@
   }
   window.addEventListener("resize", fitCanvas);
 
-  function draw(rgba, width, height) {
+  // Shows the frame `rgba` (width * height pixels, 4 bytes each) for `owner`, which last gave
+  // the canvas a frame that differs from this one only in the `rowCount` rows from `firstRow`;
+  // only those rows are copied and drawn. The canvas stays at the frame's own size, scaled by
+  // the browser, which costs it less than a canvas at the size shown.
+  function draw(owner, rgba, width, height, firstRow, rowCount) {
     // Kept for the benchmarks: how long the page took to show the program's first frame.
     if (window.kopflos.firstFrameMs === null) window.kopflos.firstFrameMs = performance.now();
     if (canvas.width !== width || canvas.height !== height) {
@@ -49,9 +57,14 @@
       image = null;
       fitCanvas();
     }
-    if (!image) image = context.createImageData(width, height);
-    image.data.set(rgba);
-    context.putImageData(image, 0, 0);
+    if (!image || owner !== canvasOwner) {
+      image = image || context.createImageData(width, height);
+      canvasOwner = owner;
+      [firstRow, rowCount] = [0, height];
+    }
+    const [begin, end] = [firstRow * width * 4, (firstRow + rowCount) * width * 4];
+    image.data.set(rgba.subarray(begin, end), begin);
+    context.putImageData(image, 0, 0, 0, firstRow, width, rowCount);
   }
 
   function toggleFullscreen() {
@@ -121,9 +134,10 @@
 
   // What the program asks of the page while the game is played.
   function gamePage() {
+    const owner = {};
     return {
       seconds: () => performance.now() / 1000,
-      draw,
+      draw: (...frame) => draw(owner, ...frame),
       queueAudio: (bytes, rateHz, channelCount) => audio.queue(bytes, rateHz, channelCount),
       speaker: (on) => audio.speaker(on),
       nextEvent: () => keyEvents.shift() || null,
@@ -145,9 +159,10 @@
 
   // What the program asks of the page on a script's virtual clock: no keyboard, no sound.
   function scriptPage(drawsOnCanvas) {
+    const owner = {};
     return {
       seconds: () => performance.now() / 1000,
-      draw: (rgba, width, height) => drawsOnCanvas() && draw(rgba, width, height),
+      draw: (...frame) => drawsOnCanvas() && draw(owner, ...frame),
       queueAudio() {},
       speaker() {},
       nextEvent: () => null,

@@ -10,8 +10,10 @@ EM_JS(double, kopflos_page_seconds, (), {
   return Module.page.seconds();
 });
 
-EM_JS(void, kopflos_page_draw, (const uint8_t* rgba, int width, int height), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, kopflos_page_draw, (const uint8_t* rgba, int width, int height, int firstRow,
+                               int rowCount), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, firstRow,
+                   rowCount);
 });
 
 EM_JS(void, kopflos_page_queue_audio, (const uint8_t* bytes, int count, int rateHz,
@@ -45,9 +47,10 @@ double pageSeconds() {
   return kopflos_page_seconds();
 }
 
-void drawOnPage(std::span<const uint8_t> rgba, int width, int height) {
+void drawOnPage(std::span<const uint8_t> rgba, int width, int height, int firstRow, int rowCount) {
   if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
-  kopflos_page_draw(rgba.data(), width, height);
+  if (firstRow < 0 || rowCount <= 0 || firstRow + rowCount > height) return;
+  kopflos_page_draw(rgba.data(), width, height, firstRow, rowCount);
 }
 
 void queueOnPage(std::span<const uint8_t> bytes, int rateHz, int channelCount) {

@@ -17,12 +17,15 @@ void WebHost::sleepUntil(double untilSeconds, Wait why) {
   if (!(remainingSeconds > 0)) return;
   // Each wake of the page costs the browser more than the program's work between two key
   // reads, so a wait for a key sleeps at least a while unless a key comes; the machine's clock
-  // then catches up with the reads that follow, which find the time already past. While a
-  // held key repeats or the card plays, the device's next moment is kept to exactly.
-  const bool idleKeyWait =
-      why == Wait::input && heldKeys_.empty() && realSeconds() >= audioEndsSeconds_;
-  const double sleepSeconds =
-      idleKeyWait ? std::max(remainingSeconds, shortestKeySleepSeconds) : remainingSeconds;
+  // then catches up with the reads that follow, which find the time already past. A wait on
+  // the clock sleeps at least until the next frame may be shown, since what the program does
+  // before then is seen only then. While a held key repeats or the card plays, the device's
+  // next moment is kept to exactly.
+  const bool quiet = heldKeys_.empty() && realSeconds() >= audioEndsSeconds_;
+  double shortestSleepSeconds = 0;
+  if (quiet && why == Wait::input) shortestSleepSeconds = shortestKeySleepSeconds;
+  if (quiet && why == Wait::clock) shortestSleepSeconds = shortestClockSleepSeconds;
+  const double sleepSeconds = std::max(remainingSeconds, shortestSleepSeconds);
   web::sleepOnPage(std::min(sleepSeconds, 1.0));
   lastYieldSeconds_ = realSeconds();
 }

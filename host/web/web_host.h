@@ -46,8 +46,13 @@ class WebHost : public Host {
   void releaseHeldKeys();
 
   // The shortest sleep of a wait for a key: the page then wakes about 30 times a second while
-  // the program only polls the keyboard.
+  // the program only polls the keyboard. Not longer: a loop with several reads a round (the
+  // chooser's three, each with a test of its own) then meets a player's steady presses at
+  // different reads, where polls a fifth of a second apart let each press meet the same one.
   static constexpr double shortestKeySleepSeconds = 0.033;
+  // The shortest sleep of a wait on the clock: the machine shows at most 60 frames a second,
+  // and the page's timers count whole milliseconds, so 16 would wake before the next frame.
+  static constexpr double shortestClockSleepSeconds = 0.017;
   // A run that never needs to sleep still gives the page control this often.
   static constexpr double yieldIntervalSeconds = 0.05;
   double startSeconds_ = 0;

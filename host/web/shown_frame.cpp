@@ -1,0 +1,41 @@
+// What the page's canvas shows: the rows a new frame changes, found by comparing row by row.
+#include "host/web/shown_frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host::web {
+
+RowRun ShownFrame::show(std::span<const uint8_t> pixels, std::span<const uint8_t> paletteRgb,
+                        int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  const size_t rowBytes = static_cast<size_t>(width);
+  const size_t count = rowBytes * static_cast<size_t>(height);
+  if (pixels.size() < count) return {};
+  pixels = pixels.first(count);
+  if (width != width_ || height != height_ ||
+      !std::equal(paletteRgb.begin(), paletteRgb.end(), paletteRgb_.begin(), paletteRgb_.end())) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(pixels.begin(), pixels.end());
+    paletteRgb_.assign(paletteRgb.begin(), paletteRgb.end());
+    return RowRun{.first = 0, .count = height};
+  }
+  const auto rowDiffers = [&](int row) {
+    const size_t at = static_cast<size_t>(row) * rowBytes;
+    return std::memcmp(pixels.data() + at, pixels_.data() + at, rowBytes) != 0;
+  };
+  int first = 0;
+  while (first < height && !rowDiffers(first)) ++first;
+  if (first == height) return {};
+  int end = height;
+  while (!rowDiffers(end - 1)) --end;
+  const size_t firstByte = static_cast<size_t>(first) * rowBytes;
+  const size_t endByte = static_cast<size_t>(end) * rowBytes;
+  std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(firstByte),
+            pixels.begin() + static_cast<std::ptrdiff_t>(endByte),
+            pixels_.begin() + static_cast<std::ptrdiff_t>(firstByte));
+  return RowRun{.first = first, .count = end - first};
+}
+
+}  // namespace host::web
