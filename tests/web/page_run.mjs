@@ -4,10 +4,12 @@ import { webPage } from "./native.mjs";
 
 export const pageAddress = "file://" + webPage;
 
-// A browser with the page open; console errors are kept in `consoleErrors`.
-export async function openPage(query = "", beforeLoad = null) {
+// A browser with the page open (in `viewport` if given, before it loads); console errors are
+// kept in `consoleErrors`.
+export async function openPage(query = "", beforeLoad = null, viewport = null) {
   const browser = await launchBrowser();
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   const consoleErrors = [];
   page.on("console", (message) => message.type() === "error" && consoleErrors.push(message.text()));
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
