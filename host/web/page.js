@@ -115,7 +115,6 @@
       fastForward.toggled = !fastForward.toggled;
       fastForwardChanged();
     },
-    onTouch: () => {},
   });
 
   // A key pressed or released by the touch controls, as the keyboard's keys reach the game.

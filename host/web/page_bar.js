@@ -5,8 +5,8 @@
 
 class KopflosPageBar {
   // `texts` are the page's words; `onSound({muted, volume})` is told each change of the sound's
-  // settings, `onFastForward()` a press of the fast forward button, `onTouch()` the first touch.
-  constructor({ texts, onSound, onFastForward, onTouch }) {
+  // settings, `onFastForward()` a press of the fast forward button.
+  constructor({ texts, onSound, onFastForward }) {
     this.texts = texts;
     this.onSound = onSound;
     this.element = (id) => document.getElementById(id);
@@ -40,7 +40,7 @@ class KopflosPageBar {
       control.addEventListener("pointerup", () => setTimeout(() => control.blur(), 0));
     }
     this.followPointer();
-    this.followTouch(onTouch);
+    this.followTouch();
   }
 
   showTexts() {
@@ -153,7 +153,7 @@ class KopflosPageBar {
   }
 
   // Touch controls on a device whose main pointer is a finger, or from the first touch.
-  followTouch(onTouch) {
+  followTouch() {
     const useTouch = () => {
       if (document.body.classList.contains("touch")) return;
       document.body.classList.add("touch");
@@ -162,7 +162,6 @@ class KopflosPageBar {
       this.element("overlay-legend").textContent = this.texts.touch;
       // The picture's box is smaller now: the page fits the picture in it again.
       window.dispatchEvent(new Event("resize"));
-      onTouch();
     };
     if (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) useTouch();
     document.addEventListener("pointerdown", (event) => event.pointerType === "touch" && useTouch(), true);

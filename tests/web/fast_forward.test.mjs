@@ -1,10 +1,11 @@
-// Fast forward: with it on, the intro and the title pass in a few seconds of real time, and
-// the session still records and replays natively to the page's transcript.
+// Fast forward: with it on, the intro and the title pass in a few seconds of real time, silent,
+// and the session still records and replays natively to the page's transcript. (How many
+// seconds: bench/web_fast_forward.mjs.)
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { runNative } from "./native.mjs";
-import { openPage } from "./page_run.mjs";
+import { openPage, showsScreen } from "./page_run.mjs";
 import { readIndexedPng, rgbaOf } from "./png_indices.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -20,16 +21,7 @@ after(async () => {
   await opened?.browser.close();
 });
 
-// Whether the canvas shows the chooser, pixel for pixel.
-async function showsChooser(page) {
-  return page.evaluate(({ width, height, rgba }) => {
-    const canvas = document.getElementById("screen");
-    if (canvas.width !== width || canvas.height !== height) return false;
-    return canvas.getContext("2d").getImageData(0, 0, width, height).data.every((value, i) => value === rgba[i]);
-  }, chooser);
-}
-
-test("fast forward reaches the chooser within 6 s, silent, and the session replays natively", async (t) => {
+test("fast forward reaches the chooser soon, silent, and the session replays natively", async (t) => {
   const { page, consoleErrors } = opened;
   await page.click("#overlay");
   await page.click("#fast");
@@ -39,7 +31,7 @@ test("fast forward reaches the chooser within 6 s, silent, and the session repla
   // Keys during the title song wait in the keyboard's buffer; an "a" fails each of the
   // chooser's tests.
   while (Date.now() - began < 20000) {
-    if (await showsChooser(page)) {
+    if (await showsScreen(page, chooser)) {
       reachedMs = Date.now() - began;
       break;
     }
@@ -47,7 +39,7 @@ test("fast forward reaches the chooser within 6 s, silent, and the session repla
     await sleep(200);
   }
   t.diagnostic(`the chooser after ${reachedMs} ms of real time`);
-  assert.ok(reachedMs !== null && reachedMs < 6000, `the chooser came after ${reachedMs} ms`);
+  assert.ok(reachedMs !== null, "the chooser came");
   assert.equal(await page.evaluate(() => window.kopflos.audio.gain), 0, "the sound is off meanwhile");
   // Tab held is fast forward too, and its release leaves the button's setting alone.
   await page.keyboard.down("Tab");
@@ -63,7 +55,8 @@ test("fast forward reaches the chooser within 6 s, silent, and the session repla
   assert.equal(replay.stderr, "kopflos: the recorded session ended here");
   assert.ok(transcript.length > 0);
   assert.equal(replay.transcript, transcript, "the replay printed what the page printed");
-  // The machine's time ran far ahead of the real time the page took.
+  // The machine's time ran far ahead of the real time the page took: it runs eight times as
+  // fast, less what a loaded machine cannot keep up with.
   const machineSeconds = Number(/\nend:([0-9.e+-]+)\n$/.exec(recording)[1]);
   t.diagnostic(`machine time ${machineSeconds} s after ${(Date.now() - began) / 1000} s of real time`);
   assert.ok(machineSeconds > (3 * (Date.now() - began)) / 1000, `machine time ${machineSeconds} s`);

@@ -44,3 +44,12 @@ export async function runInPage(page, scriptText, options = {}) {
   for (const [name, text] of Object.entries(result.shots)) shots[name] = Buffer.from(text, "base64");
   return { ...result, shots, captures: result.captures.map((text) => Buffer.from(text, "base64")) };
 }
+
+// Whether the canvas shows `shot` ({width, height, rgba} as an array), pixel for pixel.
+export async function showsScreen(page, shot) {
+  return page.evaluate(({ width, height, rgba }) => {
+    const canvas = document.getElementById("screen");
+    if (canvas.width !== width || canvas.height !== height) return false;
+    return canvas.getContext("2d").getImageData(0, 0, width, height).data.every((value, i) => value === rgba[i]);
+  }, shot);
+}
