@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: play test game build deps test-deps web web-deps sanitize install package package-test \
-  screenshots golden clean
+  screenshots page-screenshots golden clean
 
 play: deps game
 	./$(BUILD)/kopflos
@@ -71,6 +71,12 @@ windows-deps:
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
 screenshots: deps game
 	./scripts/screenshots.sh $(BUILD)
+
+# The web page's pictures in docs/screenshots, on a desktop and a phone, from a real run in
+# Chromium with the web tests' tools.
+page-screenshots: web
+	cd tests/web && npm ci --no-audit --no-fund
+	node scripts/page-screenshots.mjs build-web/kopflos.html
 
 # The golden runs' expected outputs, written anew from tests/golden/NAME.script for a meant change.
 golden: deps build

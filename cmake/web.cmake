@@ -4,7 +4,10 @@
 
 set(KOPFLOS_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH
   "Native build directory holding generated/vga_font.cpp and the six data files")
-foreach(file generated/vga_font.cpp ${KOPFLOS_DATA_FILES})
+# The page's icons are the game's own, as the native build draws them.
+set(KOPFLOS_WEB_ICONS icons/hicolor/scalable/apps/kopflos.svg icons/hicolor/32x32/apps/kopflos.png
+  icons/hicolor/256x256/apps/kopflos.png)
+foreach(file generated/vga_font.cpp ${KOPFLOS_DATA_FILES} ${KOPFLOS_WEB_ICONS})
   if(NOT EXISTS ${KOPFLOS_NATIVE_BUILD}/${file})
     message(FATAL_ERROR "${KOPFLOS_NATIVE_BUILD}/${file} is missing: build the game natively first")
   endif()
@@ -42,13 +45,19 @@ target_link_options(kopflos_web_program PRIVATE
 
 # The page: the HTML shell with the program and the page's own scripts put inside.
 set(page_sources ${CMAKE_SOURCE_DIR}/host/web/shell.html ${CMAKE_SOURCE_DIR}/host/web/audio_stream.js
-  ${CMAKE_SOURCE_DIR}/host/web/page.js)
+  ${CMAKE_SOURCE_DIR}/host/web/page_texts.js ${CMAKE_SOURCE_DIR}/host/web/touch_controls.js
+  ${CMAKE_SOURCE_DIR}/host/web/page_bar.js ${CMAKE_SOURCE_DIR}/host/web/page.js)
+set(icon_paths "")
+foreach(file ${KOPFLOS_WEB_ICONS})
+  list(APPEND icon_paths ${KOPFLOS_NATIVE_BUILD}/${file})
+endforeach()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/kopflos.html
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/host/web
     -DPROGRAM=${CMAKE_BINARY_DIR}/kopflos.js -DOUTPUT=${CMAKE_BINARY_DIR}/kopflos.html
-    -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
-  DEPENDS kopflos_web_program ${page_sources} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+    -DICON_DIRECTORY=${KOPFLOS_NATIVE_BUILD}/icons/hicolor -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+  DEPENDS kopflos_web_program ${page_sources} ${icon_paths} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+    ${CMAKE_SOURCE_DIR}/cmake/base64.cmake
   COMMENT "Putting the program into kopflos.html"
   VERBATIM)
 add_custom_target(kopflos ALL DEPENDS ${CMAKE_BINARY_DIR}/kopflos.html)

@@ -190,6 +190,13 @@ class KopflosAudioStream {
     this.suspended = false;
     this.sent = 0; // chunks handed to the worklet
     this.waiting = []; // chunks queued before the stream's node was ready
+    // The page's volume and mute act here, after the stream: what it is given and plays stays.
+    this.output = this.context.createGain();
+    this.output.connect(this.context.destination);
+    this.volume = 1;
+    this.muted = false;
+    this.fastForward = false; // while on, nothing is played and the output is silent
+    this.gain = 1; // the output's gain, once eased to
     this.ready = this.connectWorklet().catch((error) => {
       this.workletError = String(error);
       this.connectScriptProcessor();
@@ -208,7 +215,7 @@ class KopflosAudioStream {
       outputChannelCount: [2],
     });
     node.port.onmessage = (event) => this.heard(event.data);
-    node.connect(this.context.destination);
+    node.connect(this.output);
     this.port = node.port;
     this.node = node;
     this.kind = "worklet";
@@ -225,7 +232,7 @@ class KopflosAudioStream {
       this.addPlayed(this.core.takePlayed());
       if (quiet) this.quiet();
     };
-    this.node.connect(this.context.destination);
+    this.node.connect(this.output);
     this.kind = "script processor";
     this.flushWaiting();
   }
@@ -265,6 +272,25 @@ class KopflosAudioStream {
     return this.context.resume();
   }
 
+  // Sets the output's volume (0..1) and whether it is muted.
+  setVolume(volume, muted) {
+    this.volume = volume;
+    this.muted = muted;
+    this.setGain();
+  }
+
+  // Fast forward plays nothing: the sound of several seconds in one would only pile up.
+  setFastForward(on) {
+    this.fastForward = on;
+    this.setGain();
+  }
+
+  setGain() {
+    this.gain = this.muted || this.fastForward ? 0 : this.volume;
+    // Eased over a few milliseconds, so the change does not click.
+    this.output.gain.setTargetAtTime(this.gain, this.context.currentTime, 0.01);
+  }
+
   // Records from now on what the stream is given (one sound from speaker on to off) and plays.
   startTap() {
     this.tap = { sounds: [] };
@@ -296,6 +322,7 @@ class KopflosAudioStream {
       if (!sound.rateHz) Object.assign(sound, { rateHz, channelCount });
       for (const byte of bytes) sound.bytes.push(byte);
     }
+    if (this.fastForward) return;
     if (this.suspended) {
       this.suspended = false;
       this.context.resume();

@@ -1,5 +1,6 @@
-// The page of the web build: the canvas, the keyboard, the start overlay, fullscreen, and the
-// two ways the program runs here: played in real time, or on a key script's virtual clock.
+// The page of the web build: the canvas, the keyboard and touch controls, the start overlay,
+// fast forward, and the two ways the program runs here: played in real time, or on a key
+// script's virtual clock.
 "use strict";
 
 (function () {
@@ -7,7 +8,8 @@
   const overlay = document.getElementById("overlay");
   const overlayText = document.getElementById("overlay-text");
   const messageBox = document.getElementById("message");
-  const fullscreenButton = document.getElementById("fullscreen");
+  const texts = kopflosTexts(navigator.language);
+  document.documentElement.lang = texts === kopflosTextsByLanguage.de ? "de" : "en";
   // Desynchronized, the canvas hands its frames to the browser's compositor itself rather than
   // through a paint and commit of the whole page at every frame, which costs the browser more.
   const context = canvas.getContext("2d", { alpha: false, desynchronized: true });
@@ -23,10 +25,10 @@
   // What this browser lacks to run the game, or nothing.
   function missingFeature() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-      return "This browser cannot run WebAssembly, which Kopflos needs. Please use a current browser.";
+      return texts.noWasm;
     }
     if (!window.AudioContext && !window.webkitAudioContext) {
-      return "This browser has no Web Audio, which Kopflos needs for its sound. Please use a current browser.";
+      return texts.noAudio;
     }
     return null;
   }
@@ -37,7 +39,7 @@
     const ratio = window.devicePixelRatio || 1;
     const shownWidth = canvas.width;
     const shownHeight = (canvas.width * 3) / 4;
-    const room = Math.min((window.innerWidth * ratio) / shownWidth, (window.innerHeight * ratio) / shownHeight);
+    const room = Math.min((canvas.parentElement.clientWidth * ratio) / shownWidth, (canvas.parentElement.clientHeight * ratio) / shownHeight);
     const scale = room >= 1 ? Math.floor(room) : room;
     canvas.style.width = (shownWidth * scale) / ratio + "px";
     canvas.style.height = (shownHeight * scale) / ratio + "px";
@@ -67,19 +69,6 @@
     context.putImageData(image, 0, 0, 0, firstRow, width, rowCount);
   }
 
-  function toggleFullscreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
-    } else {
-      document.documentElement.requestFullscreen().catch(() => {});
-    }
-  }
-  fullscreenButton.addEventListener("click", (event) => {
-    event.stopPropagation();
-    toggleFullscreen();
-    fullscreenButton.blur();
-  });
-
   // Gives the page control at once: a message to itself is not slowed as nested timers are.
   const yieldChannel = new MessageChannel();
   const yielded = [];
@@ -106,13 +95,71 @@
 
   let game = null; // the module playing the game, while it plays
   let audio = null;
+  let sound = { muted: false, volume: 1 };
+
+  // The page's clock as the program sees it: real time, running `fastForwardRate` times as
+  // fast while fast forward is on. It never jumps, so the machine's time only runs faster.
+  const fastForwardRate = 8;
+  const clock = { rate: 1, atSeconds: 0, sinceMs: performance.now() };
+  function pageSeconds() {
+    return clock.atSeconds + ((performance.now() - clock.sinceMs) / 1000) * clock.rate;
+  }
+  // Fast forward is on while Tab is held or the button has turned it on.
+  const fastForward = { held: false, toggled: false };
+  function fastForwardChanged() {
+    const rate = fastForward.held || fastForward.toggled ? fastForwardRate : 1;
+    if (rate === clock.rate) return;
+    clock.atSeconds = pageSeconds();
+    clock.sinceMs = performance.now();
+    clock.rate = rate;
+    if (audio) audio.setFastForward(rate !== 1);
+    bar.showFastForward(rate !== 1);
+    // A program asleep wakes to plan its wait on the new clock.
+    if (wakeProgram) wakeProgram();
+  }
+
+  const bar = new KopflosPageBar({
+    texts,
+    onSound(settings) {
+      sound = settings;
+      if (audio) audio.setVolume(sound.volume, sound.muted);
+    },
+    onFastForward() {
+      fastForward.toggled = !fastForward.toggled;
+      fastForwardChanged();
+    },
+  });
+
+  // A key pressed or released by the touch controls, as the keyboard's keys reach the game.
+  function touchKey(kind, key, code) {
+    if (game) keyEvent({ kind, key, code, ctrl: false, alt: false });
+  }
+  const touchControls = new KopflosTouchControls({
+    dpad: document.getElementById("dpad"),
+    keys: document.getElementById("keys"),
+    sendKey: touchKey,
+  });
+
+  // The page's own keys, which never reach the game; true for one of them.
+  function pageKey(event) {
+    if (event.altKey && event.key === "Enter") {
+      if (!event.repeat) bar.toggleFullscreen();
+    } else if (event.key === "Tab" && !event.ctrlKey && !event.altKey) {
+      fastForward.held = true;
+      fastForwardChanged();
+    } else if (event.key === "F8") {
+      if (!event.repeat) bar.toggleMute();
+    } else if (event.key === "F1" || (event.key === "Escape" && bar.helpShown())) {
+      if (!event.repeat) bar.toggleHelp();
+    } else {
+      return false;
+    }
+    event.preventDefault();
+    return true;
+  }
 
   document.addEventListener("keydown", (event) => {
-    if (event.altKey && event.key === "Enter") {
-      event.preventDefault();
-      if (!event.repeat) toggleFullscreen();
-      return;
-    }
+    if (pageKey(event)) return;
     if (!game) {
       if (!overlay.hidden && !event.repeat && gameKey(event)) {
         event.preventDefault();
@@ -126,17 +173,33 @@
     keyEvent({ kind: "down", key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey });
   });
   document.addEventListener("keyup", (event) => {
+    if (event.key === "Tab") {
+      fastForward.held = false;
+      fastForwardChanged();
+      return;
+    }
     if (!game) return;
     keyEvent({ kind: "up", key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey });
   });
-  window.addEventListener("blur", () => game && keyEvent({ kind: "focuslost" }));
-  document.addEventListener("visibilitychange", () => document.hidden && game && keyEvent({ kind: "focuslost" }));
+  // Leaving the page lets go of every key, the page's and the touch controls' too.
+  function focusLost() {
+    touchControls.releaseAll();
+    fastForward.held = false;
+    fastForwardChanged();
+    if (game) keyEvent({ kind: "focuslost" });
+  }
+  window.addEventListener("blur", focusLost);
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) focusLost();
+    // The game stands still while its tab is hidden.
+    if (game) bar.notice(document.hidden ? texts.paused : texts.resumed);
+  });
 
   // What the program asks of the page while the game is played.
   function gamePage() {
     const owner = {};
     return {
-      seconds: () => performance.now() / 1000,
+      seconds: pageSeconds,
       draw: (...frame) => draw(owner, ...frame),
       queueAudio: (bytes, rateHz, channelCount) => audio.queue(bytes, rateHz, channelCount),
       speaker: (on) => audio.speaker(on),
@@ -145,7 +208,7 @@
         if (keyEvents.length > 0) return Promise.resolve();
         if (!(seconds > 0)) return yieldToPage();
         return new Promise((resolve) => {
-          const timer = setTimeout(done, seconds * 1000);
+          const timer = setTimeout(done, (seconds * 1000) / clock.rate);
           function done() {
             clearTimeout(timer);
             wakeProgram = null;
@@ -201,6 +264,8 @@
     if (!audio) {
       audio = new KopflosAudioStream(window.AudioContext || window.webkitAudioContext);
       window.kopflos.audio = audio;
+      audio.setVolume(sound.volume, sound.muted);
+      audio.setFastForward(clock.rate !== 1);
     }
     audio.resume();
     keyEvents.length = 0;
@@ -225,7 +290,7 @@
       game = null;
     }
     window.kopflos.lastStatus = status;
-    overlayText.textContent = "Kopflos has ended. Click or press a key to play again.";
+    overlayText.textContent = texts.again;
     overlay.hidden = false;
   }
 
@@ -343,5 +408,12 @@
     );
     return;
   }
-  overlay.addEventListener("click", () => start());
+  // Only a click that began on the overlay starts the game: the click a tap on a touch key
+  // makes lands on the overlay when that tap has just ended the game.
+  let pressedOnOverlay = false;
+  overlay.addEventListener("pointerdown", () => (pressedOnOverlay = true));
+  overlay.addEventListener("click", () => {
+    if (pressedOnOverlay) start();
+    pressedOnOverlay = false;
+  });
 })();

@@ -23,6 +23,8 @@ export async function launchBrowser(extraArgs = []) {
     "--disable-component-update",
     "--disable-sync",
     "--autoplay-policy=no-user-gesture-required",
+    // The page speaks the browser's language; the tests expect its English unless they set another.
+    "--lang=en-US",
     ...extraArgs,
   ];
   // Chromium will not start as root without this, which turns its protection off; users are not root.

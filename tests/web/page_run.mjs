@@ -4,10 +4,12 @@ import { webPage } from "./native.mjs";
 
 export const pageAddress = "file://" + webPage;
 
-// A browser with the page open; console errors are kept in `consoleErrors`.
-export async function openPage(query = "", beforeLoad = null) {
+// A browser with the page open (in `viewport` if given, before it loads); console errors are
+// kept in `consoleErrors`.
+export async function openPage(query = "", beforeLoad = null, viewport = null) {
   const browser = await launchBrowser();
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   const consoleErrors = [];
   page.on("console", (message) => message.type() === "error" && consoleErrors.push(message.text()));
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
@@ -41,4 +43,13 @@ export async function runInPage(page, scriptText, options = {}) {
   const shots = Object.create(null);
   for (const [name, text] of Object.entries(result.shots)) shots[name] = Buffer.from(text, "base64");
   return { ...result, shots, captures: result.captures.map((text) => Buffer.from(text, "base64")) };
+}
+
+// Whether the canvas shows `shot` ({width, height, rgba} as an array), pixel for pixel.
+export async function showsScreen(page, shot) {
+  return page.evaluate(({ width, height, rgba }) => {
+    const canvas = document.getElementById("screen");
+    if (canvas.width !== width || canvas.height !== height) return false;
+    return canvas.getContext("2d").getImageData(0, 0, width, height).data.every((value, i) => value === rgba[i]);
+  }, shot);
 }

@@ -1,0 +1,169 @@
+// The page around the picture: its buttons (fast forward, mute, volume, help, fullscreen), the
+// help panel, the notices shown over the picture, the pointer hidden while idle, and the
+// switch to touch controls.
+"use strict";
+
+class KopflosPageBar {
+  // `texts` are the page's words; `onSound({muted, volume})` is told each change of the sound's
+  // settings, `onFastForward()` a press of the fast forward button.
+  constructor({ texts, onSound, onFastForward }) {
+    this.texts = texts;
+    this.onSound = onSound;
+    this.element = (id) => document.getElementById(id);
+    this.canvas = this.element("screen");
+    this.noticeBox = this.element("notice");
+    this.help = this.element("help");
+    this.fullscreenButton = this.element("fullscreen");
+    this.muteButton = this.element("mute");
+    this.volumeSlider = this.element("volume");
+    this.fastButton = this.element("fast");
+    this.sound = this.savedSound();
+    this.showTexts();
+    this.volumeSlider.value = String(Math.round(this.sound.volume * 100));
+    this.showSound();
+
+    this.fullscreenButton.addEventListener("click", () => this.toggleFullscreen());
+    document.addEventListener("fullscreenchange", () => this.fullscreenChanged());
+    this.muteButton.addEventListener("click", () => this.toggleMute());
+    this.volumeSlider.addEventListener("input", () => {
+      this.setSound({ muted: false, volume: Number(this.volumeSlider.value) / 100 });
+      this.notice(texts.volumeIs(Number(this.volumeSlider.value)));
+    });
+    this.fastButton.addEventListener("click", () => onFastForward());
+    this.element("help-button").addEventListener("click", () => this.toggleHelp());
+    this.element("help-close").addEventListener("click", () => this.toggleHelp());
+    this.help.addEventListener("click", (event) => event.target === this.help && this.toggleHelp());
+    // The page's buttons are not the game's: a click leaves the keys with the game, and a key
+    // typed next does not press the button again.
+    for (const control of document.querySelectorAll("#bar button, #bar input, #help button")) {
+      control.addEventListener("click", (event) => event.stopPropagation());
+      control.addEventListener("pointerup", () => setTimeout(() => control.blur(), 0));
+    }
+    this.followPointer();
+    this.followTouch();
+  }
+
+  showTexts() {
+    const texts = this.texts;
+    this.element("legend").textContent = texts.legend;
+    this.element("overlay-text").textContent = texts.start;
+    this.element("overlay-legend").textContent = texts.legend;
+    this.fastButton.textContent = texts.fast;
+    this.fastButton.title = texts.fastTitle;
+    this.muteButton.title = texts.muteTitle;
+    this.volumeSlider.title = texts.volume;
+    this.volumeSlider.setAttribute("aria-label", texts.volume);
+    this.element("help-button").title = texts.help;
+    this.element("help-title").textContent = texts.helpTitle;
+    this.element("help-close").textContent = texts.close;
+    this.element("help-touch").textContent = texts.touch;
+    this.element("pad-right").querySelector(".fire").textContent = texts.fire;
+    const list = this.element("help-keys");
+    for (const [keys, meaning] of texts.keys) {
+      const term = document.createElement("dt");
+      term.textContent = keys;
+      const description = document.createElement("dd");
+      description.textContent = meaning;
+      list.append(term, description);
+    }
+    this.fullscreenChanged();
+  }
+
+  // Shows `text` over the picture for about two seconds.
+  notice(text) {
+    this.noticeBox.textContent = text;
+    this.noticeBox.hidden = false;
+    clearTimeout(this.noticeTimer);
+    this.noticeTimer = setTimeout(() => (this.noticeBox.hidden = true), 2000);
+  }
+
+  toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  fullscreenChanged() {
+    const full = Boolean(document.fullscreenElement);
+    this.fullscreenButton.textContent = full ? this.texts.leaveFullscreen : this.texts.fullscreen;
+    this.fullscreenButton.title = this.texts.fullscreenTitle;
+    this.fullscreenButton.setAttribute("aria-pressed", String(full));
+    if (full) this.canvas.classList.add("idle");
+  }
+
+  // The sound's settings of the last visit, or on at 80 %.
+  savedSound() {
+    try {
+      const saved = JSON.parse(localStorage.getItem("kopflos.sound"));
+      if (saved && typeof saved.muted === "boolean" && saved.volume >= 0 && saved.volume <= 1) return saved;
+    } catch (error) {
+      // A page from disk may have no storage: the defaults do.
+    }
+    return { muted: false, volume: 0.8 };
+  }
+
+  setSound(sound) {
+    this.sound = sound;
+    try {
+      localStorage.setItem("kopflos.sound", JSON.stringify(sound));
+    } catch (error) {
+      // Not kept for the next visit, then.
+    }
+    this.showSound();
+  }
+
+  showSound() {
+    this.muteButton.textContent = this.sound.muted ? this.texts.unmute : this.texts.mute;
+    this.muteButton.setAttribute("aria-pressed", String(this.sound.muted));
+    this.onSound(this.sound);
+  }
+
+  toggleMute() {
+    this.setSound({ ...this.sound, muted: !this.sound.muted });
+    this.notice(this.sound.muted ? this.texts.muted : this.texts.unmuted);
+  }
+
+  showFastForward(on) {
+    this.fastButton.setAttribute("aria-pressed", String(on));
+    this.notice(on ? this.texts.fastOn : this.texts.fastOff);
+  }
+
+  helpShown() {
+    return !this.help.hidden;
+  }
+
+  toggleHelp() {
+    this.help.hidden = !this.help.hidden;
+  }
+
+  // The pointer over the picture hides after two idle seconds, and in fullscreen at once; a
+  // move shows it again.
+  followPointer() {
+    const idleLater = () => {
+      clearTimeout(this.idleTimer);
+      this.idleTimer = setTimeout(() => this.canvas.classList.add("idle"), 2000);
+    };
+    this.canvas.addEventListener("pointermove", () => {
+      this.canvas.classList.remove("idle");
+      idleLater();
+    });
+    idleLater();
+  }
+
+  // Touch controls on a device whose main pointer is a finger, or from the first touch.
+  followTouch() {
+    const useTouch = () => {
+      if (document.body.classList.contains("touch")) return;
+      document.body.classList.add("touch");
+      this.element("pad-left").hidden = false;
+      this.element("pad-right").hidden = false;
+      this.element("overlay-legend").textContent = this.texts.touch;
+      // The picture's box is smaller now: the page fits the picture in it again.
+      window.dispatchEvent(new Event("resize"));
+    };
+    if (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) useTouch();
+    document.addEventListener("pointerdown", (event) => event.pointerType === "touch" && useTouch(), true);
+  }
+}
