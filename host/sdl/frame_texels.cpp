@@ -70,21 +70,6 @@ void mixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, uint
 
 }  // namespace
 
-RowSpan changedRows(std::span<const uint8_t> before, std::span<const uint8_t> after, int width,
-                    int height) {
-  const auto rowLength = static_cast<size_t>(width);
-  auto differs = [&](int row) {
-    const size_t at = static_cast<size_t>(row) * rowLength;
-    return std::memcmp(before.data() + at, after.data() + at, rowLength) != 0;
-  };
-  int first = 0;
-  while (first < height && !differs(first)) ++first;
-  if (first == height) return {};
-  int end = height;
-  while (end > first + 1 && !differs(end - 1)) --end;
-  return {first, end};
-}
-
 std::vector<Tap> tapsFor(int frameLength, int factor, int textureLength) {
   std::vector<Tap> taps(static_cast<size_t>(std::max(textureLength, 0)));
   if (frameLength <= 0 || factor <= 0) return taps;

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "host/changed_rows.h"
 #include "host/sdl/viewport.h"
 
 namespace host::sdl {
@@ -14,13 +15,9 @@ namespace host::sdl {
 // The texel each of the 256 colour numbers shows, in the texture's pixel format.
 using TexelPalette = std::array<uint32_t, 256>;
 
-// A run of rows, [first, end).
-struct RowSpan {
-  int first = 0;
-  int end = 0;
-  bool empty() const { return end <= first; }
-  friend bool operator==(const RowSpan&, const RowSpan&) = default;
-};
+// The shared notion of changed rows, under the names this header always gave them.
+using host::changedRows;
+using host::RowSpan;
 
 // Where one texel falls along an axis: between two frame pixels, `weight` 256ths of the way
 // from the first to the second (0 when it shows one pixel alone).
@@ -30,10 +27,6 @@ struct Tap {
   int weight = 0;
   friend bool operator==(const Tap&, const Tap&) = default;
 };
-
-// The rows from the first to the last that differ between two frames of `width` x `height`.
-RowSpan changedRows(std::span<const uint8_t> before, std::span<const uint8_t> after, int width,
-                    int height);
 
 // The taps of `textureLength` texels over `frameLength` pixels enlarged `factor` times and then
 // scaled linearly, texel centres on centres as SDL's and GL's linear sampling place them.

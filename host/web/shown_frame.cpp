@@ -2,7 +2,8 @@
 #include "host/web/shown_frame.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "host/changed_rows.h"
 
 namespace host::web {
 
@@ -21,15 +22,10 @@ RowRun ShownFrame::show(std::span<const uint8_t> pixels, std::span<const uint8_t
     paletteRgb_.assign(paletteRgb.begin(), paletteRgb.end());
     return RowRun{.first = 0, .count = height};
   }
-  const auto rowDiffers = [&](int row) {
-    const size_t at = static_cast<size_t>(row) * rowBytes;
-    return std::memcmp(pixels.data() + at, pixels_.data() + at, rowBytes) != 0;
-  };
-  int first = 0;
-  while (first < height && !rowDiffers(first)) ++first;
-  if (first == height) return {};
-  int end = height;
-  while (!rowDiffers(end - 1)) --end;
+  const RowSpan changed = changedRows(pixels_, pixels, width, height);
+  if (changed.empty()) return {};
+  const int first = changed.first;
+  const int end = changed.end;
   const size_t firstByte = static_cast<size_t>(first) * rowBytes;
   const size_t endByte = static_cast<size_t>(end) * rowBytes;
   std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(firstByte),
