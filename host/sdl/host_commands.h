@@ -13,7 +13,8 @@ enum class HostCommand {
   mute,        // Alt+M: sound off or on again
   volumeDown,  // Alt+minus: 10 % quieter
   volumeUp,    // Alt+plus (or Alt+= where plus needs Shift): 10 % louder
-  pause,       // Pause or Alt+P: the emulated PC stops or goes on
+  pause,        // Pause or Alt+P: the emulated PC stops or goes on
+  fastForward,  // Tab, held: the emulated PC runs eight times as fast, silent
 };
 
 // The host command `keysym` asks for when it goes down, or none.
