@@ -60,7 +60,8 @@ int startXvfb(std::optional<bench::ChildProcess>& xvfb, const fs::path& log) {
 
 int main(int argc, char** argv) {
   const std::string binary = argc > 1 ? argv[1] : KOPFLOS_BINARY;
-  const fs::path work = fs::temp_directory_path() / ("kopflos-fast-forward-" + std::to_string(getpid()));
+  const fs::path work =
+      fs::temp_directory_path() / ("kopflos-fast-forward-" + std::to_string(getpid()));
   fs::create_directories(work / "home");
   // The chooser as the program draws it, from a headless run.
   {
@@ -82,13 +83,12 @@ int main(int argc, char** argv) {
   const std::string displayName = ":" + std::to_string(display);
   setenv("DISPLAY", displayName.c_str(), 1);
   const Clock::time_point startedAt = Clock::now();
-  bench::ChildProcess game(
-      {binary, "--record", (work / "session.txt").string(), "--transcript",
-       (work / "window-transcript.txt").string()},
-      {"DISPLAY=" + displayName, "HOME=" + (work / "home").string(),
-       "XDG_CONFIG_HOME=" + (work / "home" / ".config").string(), "SDL_AUDIODRIVER=disk",
-       "SDL_DISKAUDIOFILE=/dev/null"},
-      (work / "window.log").string());
+  bench::ChildProcess game({binary, "--record", (work / "session.txt").string(), "--transcript",
+                            (work / "window-transcript.txt").string()},
+                           {"DISPLAY=" + displayName, "HOME=" + (work / "home").string(),
+                            "XDG_CONFIG_HOME=" + (work / "home" / ".config").string(),
+                            "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"},
+                           (work / "window.log").string());
   // Tab goes down as soon as the window is there to take it.
   while (run("xdotool search --name '^Kopflos' >/dev/null 2>&1") != 0 &&
          Clock::now() - startedAt < std::chrono::seconds(5)) {
@@ -109,14 +109,13 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(shots, error)) {
       if (!seen.insert(entry.path()).second) continue;
       if (readAll(entry.path()) != chooser) continue;
-      struct stat status{};
+      struct stat status {};
       if (stat(entry.path().c_str(), &status) != 0) continue;
       // The shot's own moment: its file is made when the key is taken.
       const double madeSeconds =
-          std::chrono::duration<double>(
-              std::chrono::seconds(status.st_mtim.tv_sec) +
-              std::chrono::nanoseconds(status.st_mtim.tv_nsec) -
-              std::chrono::system_clock::now().time_since_epoch())
+          std::chrono::duration<double>(std::chrono::seconds(status.st_mtim.tv_sec) +
+                                        std::chrono::nanoseconds(status.st_mtim.tv_nsec) -
+                                        std::chrono::system_clock::now().time_since_epoch())
               .count() +
           std::chrono::duration<double>(Clock::now() - startedAt).count();
       chooserSeconds = madeSeconds;
@@ -128,9 +127,10 @@ int main(int argc, char** argv) {
     std::printf("the chooser was not reached within %.0f s\n", giveUpSeconds);
     return 1;
   }
-  std::printf("the chooser with fast forward: %.2f s of real time after the start (normal speed: "
-              "intro 16.3 s + title 16.1 s)\n",
-              *chooserSeconds);
+  std::printf(
+      "the chooser with fast forward: %.2f s of real time after the start (normal speed: "
+      "intro 16.3 s + title 16.1 s)\n",
+      *chooserSeconds);
   // Esc at the chooser ends the game; a key more lets its last screen go, and the recording
   // is written.
   run("xdotool key Escape");

@@ -8,10 +8,10 @@ namespace {
 
 constexpr int glyphWidth = 8;
 constexpr int glyphHeight = 16;
-constexpr int paddingPx = 6;      // between the border and the text
-constexpr int borderPx = 1;       // the box's frame
-constexpr int marginPx = 8;       // between the picture's corner and the box, before enlarging
-constexpr int rowsPerScale = 480; // each 480 rows of picture enlarge the notice once more
+constexpr int paddingPx = 6;       // between the border and the text
+constexpr int borderPx = 1;        // the box's frame
+constexpr int marginPx = 8;        // between the picture's corner and the box, before enlarging
+constexpr int rowsPerScale = 480;  // each 480 rows of picture enlarge the notice once more
 
 }  // namespace
 
@@ -58,8 +58,8 @@ void drawNotice(const NoticeImage& image, const NoticePlace& place,
                 const std::array<uint32_t, 3>& texels, uint32_t* pixels, int pitchTexels) {
   const SDL_Rect& rect = place.rect;
   for (int y = 0; y < rect.h; ++y) {
-    const NoticeShade* source =
-        image.shades.data() + static_cast<size_t>(y / place.scale) * static_cast<size_t>(image.width);
+    const NoticeShade* source = image.shades.data() + static_cast<size_t>(y / place.scale) *
+                                                          static_cast<size_t>(image.width);
     uint32_t* out = pixels + static_cast<ptrdiff_t>(rect.y + y) * pitchTexels + rect.x;
     for (int x = 0; x < rect.w; ++x) out[x] = texels[static_cast<size_t>(source[x / place.scale])];
   }

@@ -22,10 +22,11 @@ namespace host::sdl {
 // A resizable window that shows the last frame it was given.
 class SdlDisplay {
  public:
-  // Opens the window at the largest 4:3 size the desktop takes, drawn into its own surface; with `tryAccelerated` (see acceleratedRendererAvailable()) the first changed
-  // frames time SDL's accelerated renderer against it and the cheaper stays. A renderer the user
-  // names in SDL_RENDER_DRIVER always draws, and one draws where the window has no surface.
-  // Throws std::runtime_error with SDL's reason.
+  // Opens the window at the largest 4:3 size the desktop takes, drawn into its own surface; with
+  // `tryAccelerated` (see acceleratedRendererAvailable()) the first changed frames time SDL's
+  // accelerated renderer against it and the cheaper stays. A renderer the user names in
+  // SDL_RENDER_DRIVER always draws, and one draws where the window has no surface. Throws
+  // std::runtime_error with SDL's reason.
   explicit SdlDisplay(const std::string& title, DisplaySettings settings = {},
                       bool tryAccelerated = false);
 

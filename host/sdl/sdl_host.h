@@ -180,11 +180,11 @@ class SdlHost : public Host {
   static constexpr double padLookIntervalSeconds = 1.0;  // for a pad plugged in, without one
   double padReadSeconds_ = -1;                           // real time the pads were last read
   sdl::WindowTitle title_;
-  std::string shownTitle_;                            // the title the window shows
-  sdl::NoticeGlyphs noticeGlyphs_ = nullptr;          // the font of the notice over the picture
-  std::string shownNotice_;                           // the notice over the picture, or empty
+  std::string shownTitle_;                    // the title the window shows
+  sdl::NoticeGlyphs noticeGlyphs_ = nullptr;  // the font of the notice over the picture
+  std::string shownNotice_;                   // the notice over the picture, or empty
   sdl::PointerPolicy pointer_;
-  bool pointerShown_ = true;  // the pointer shows over the window
+  bool pointerShown_ = true;                          // the pointer shows over the window
   std::optional<double> titleChangesAtSeconds_;       // real time a notice in the title ends
   static constexpr double resizeSettleSeconds = 0.5;  // a resize is over after this long still
   std::optional<double> resizeSettlesAtSeconds_;      // real time the resizing counts as over
@@ -193,8 +193,8 @@ class SdlHost : public Host {
   std::optional<double> pausedAtSeconds_;             // real time the pause began
   bool fastForward_ = false;                          // the fast-forward key is held
   static constexpr double fastForwardRate = 8.0;      // the machine's seconds a real one then
-  double pacedAtRebaseSeconds_ = 0;  // the paced time when its rate last changed
-  double rebasedAtSeconds_ = 0;      // and the real time then
+  double pacedAtRebaseSeconds_ = 0;                   // the paced time when its rate last changed
+  double rebasedAtSeconds_ = 0;                       // and the real time then
   PauseCause pauseCause_ = PauseCause::player;        // what made the pause
   bool holding_ = false;        // the program has ended and its last screen is held
   int shownMode_ = 0x13;        // the last frame's screen mode, for screenshots

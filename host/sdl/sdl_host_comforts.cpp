@@ -176,8 +176,8 @@ double SdlHost::pacedSeconds() const {
 }
 
 bool SdlHost::fullscreen() const {
-  return (SDL_GetWindowFlags(SDL_GetWindowFromID(display_->windowId())) &
-          SDL_WINDOW_FULLSCREEN) != 0;
+  return (SDL_GetWindowFlags(SDL_GetWindowFromID(display_->windowId())) & SDL_WINDOW_FULLSCREEN) !=
+         0;
 }
 
 void SdlHost::updatePointer() {

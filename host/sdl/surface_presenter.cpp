@@ -59,15 +59,14 @@ bool SurfacePresenter::present(const KeptFrame& frame, RowSpan changed, bool pal
   return true;
 }
 
-void SurfacePresenter::setNotice(const std::optional<NoticeImage>& notice,
-                                 const KeptFrame& frame) {
+void SurfacePresenter::setNotice(const std::optional<NoticeImage>& notice, const KeptFrame& frame) {
   if (notice == notice_) return;
   notice_ = notice;
   SDL_Surface* surface = currentSurface();
-  const SurfaceIdentity identity = surface ? SurfaceIdentity{surface,    surface->pixels,
-                                                             surface->w, surface->h,
-                                                             surface->pitch, surface->format->format}
-                                           : SurfaceIdentity{};
+  const SurfaceIdentity identity =
+      surface ? SurfaceIdentity{surface,    surface->pixels, surface->w,
+                                surface->h, surface->pitch,  surface->format->format}
+              : SurfaceIdentity{};
   // A surface that does not hold the picture gets it whole, the notice with it, at the next frame.
   if (!surface || !holdsFrame_ || identity != drawnInto_ || !writer_) return;
   SDL_Rect rect = noticeDrawn_;

@@ -137,8 +137,7 @@ void TexturePresenter::reload(const KeptFrame& frame) {
   redraw(frame);
 }
 
-void TexturePresenter::setNotice(const std::optional<NoticeImage>& notice,
-                                 const KeptFrame& frame) {
+void TexturePresenter::setNotice(const std::optional<NoticeImage>& notice, const KeptFrame& frame) {
   if (notice == notice_) return;
   notice_ = notice;
   noticeTexture_.reset();

@@ -59,7 +59,7 @@ class TexturePresenter final : public FramePresenter {
   std::optional<TexelWriter> writer_;  // writes texels for the layout
   int writerFrameWidth_ = 0;
   int writerFrameHeight_ = 0;
-  TexelPalette texels_{};  // the kept frame's colours as texels
+  TexelPalette texels_{};              // the kept frame's colours as texels
   std::optional<NoticeImage> notice_;  // drawn over the picture, never into the kept frame
   TextureHandle noticeTexture_;        // the notice at one texel a dot
 };
