@@ -146,6 +146,11 @@ int main(int argc, char** argv) {
   const std::string replay = readAll(work / "replay-transcript.txt");
   std::printf("window transcript %zu bytes, its headless replay %zu bytes: %s\n", window.size(),
               replay.size(), !window.empty() && window == replay ? "the same" : "DIFFERENT");
-  std::printf("files kept in %s\n", work.c_str());
-  return !window.empty() && window == replay ? 0 : 1;
+  const bool same = !window.empty() && window == replay;
+  if (same) {
+    fs::remove_all(work);
+  } else {
+    std::printf("files kept in %s\n", work.c_str());
+  }
+  return same ? 0 : 1;
 }
