@@ -2,7 +2,7 @@
 // CPU while waiting at the chooser and in the play loop.
 //
 // Run it under a display, for example
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_sdl_window_cost [KOPFLOS OPTIONS]
+//   xvfb-run -a -s "-screen 0 1280x960x24" build/bench/bench_sdl_window_cost [KOPFLOS OPTIONS]
 // It needs xdotool on the PATH to start a game for the play-loop figure (apt-get install -y
 // xdotool); without it that figure is skipped. Unless SDL_AUDIODRIVER is set it plays into SDL's
 // disk audio driver, so no sound device is needed. The program's own timings bring it to the
@@ -78,8 +78,8 @@ bool haveXdotool() {
   return std::system("command -v xdotool >/dev/null 2>&1") == 0;
 }
 
-// The screen every compared program's Xvfb has: room for a 1280x960 window.
-constexpr const char* compareScreen = "1600x1200x24";
+// The screen every compared program's Xvfb has: the default window fills it at 1280x960.
+constexpr const char* compareScreen = "1280x960x24";
 constexpr double compareStaggerSeconds = 1.5;  // xvfb-run -a picks its display after the other
 
 // One program under its own xvfb-run: the script, and the program and Xvfb it starts.

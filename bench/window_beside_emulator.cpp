@@ -7,7 +7,7 @@
 // another kopflos, on a third X server at the same moment, and prints after/before. It needs
 // Xvfb and DOSBox 0.74 on the PATH (scripts/install-deps.sh --bench).
 //
-// Each X server is `Xvfb -displayfd FD -screen 0 1600x1200x24 -nolisten tcp` (it picks a free
+// Each X server is `Xvfb -displayfd FD -screen 0 1280x960x24 -nolisten tcp` (it picks a free
 // display itself), so kopflos opens at 1280x960. The peer is DOSBox at its default window size
 // (640x400: its normal2x scaler, output=surface) running vga_band_program.h, which redraws 86 of
 // 200 rows every frame at 70 Hz as the intro changes a band of the screen about 53 times a second.
@@ -89,7 +89,7 @@ std::optional<XServer> startXServer(const std::filesystem::path& logPath) {
   XServer server;
   server.process = std::make_unique<ChildProcess>(
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                               "1600x1200x24", "-nolisten", "tcp"},
+                               "1280x960x24", "-nolisten", "tcp"},
       std::vector<std::string>{}, logPath.string(), pipeFds[1]);
   close(pipeFds[1]);
   std::string number;
@@ -343,7 +343,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::printf(
-      "kopflos %s%s%s beside DOSBox drawing mode 13h, each on Xvfb 1600x1200x24; "
+      "kopflos %s%s%s beside DOSBox drawing mode 13h, each on Xvfb 1280x960x24; "
       "CPU from %.0f s to %.0f s, %d runs\n",
       options->kopflos.c_str(), options->before.empty() ? "" : ", before ", options->before.c_str(),
       measureFromSeconds, measureToSeconds, options->runs);

@@ -15,6 +15,7 @@
 #include "app/lib/window_settings.h"
 #include "host/sdl/sdl_host.h"
 #include "host/time_of_day.h"
+#include "machine/vga_font.h"
 #include "session/session.h"
 
 extern char** environ;
@@ -73,6 +74,8 @@ MadeHost makeWindowHost(const Options& options) {
   settings.recordTimeOfDaySeconds = windowTimeOfDay(options);
   host::WindowSettings window;
   setPlayerSettings(window, options);
+  // The window's notices are written in the emulated PC's own font.
+  window.noticeGlyphs = machine::vgaFont8x16;
   MadeHost made;
   // The session's files are opened first: one that cannot be used ends the run before a window
   // opens. The display scales as the player's settings say, so the two never disagree.

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/sdl/frame_texels.h"
+#include "host/sdl/picture_notice.h"
 
 namespace host::sdl {
 
@@ -36,6 +38,10 @@ class FramePresenter {
 
   // Draws `frame` again after the renderer lost its textures.
   virtual void reload(const KeptFrame& frame) { redraw(frame); }
+
+  // Shows `notice` over the picture of `frame` from now on, or none; what was under the last one
+  // is drawn again.
+  virtual void setNotice(const std::optional<NoticeImage>& notice, const KeptFrame& frame) = 0;
 
   // Whether it shows the kept frame in full, so that the changed rows are enough.
   virtual bool holdsFrame() const = 0;

@@ -15,7 +15,7 @@ inline constexpr int padControlCount = 10;
 // The settings the window is run with; every one has the default a new player gets.
 struct PlayerSettings {
   bool fullscreen = false;
-  int windowWidth = 0;  // 0: the largest whole multiple of 640x480 that fits the desktop
+  int windowWidth = 0;  // 0: the largest 4:3 size that fits the desktop
   int windowHeight = 0;
   Scaling scaling = Scaling::sharp;
   int volumePercent = 100;  // 0 to 100, in steps of 10 from the keys

@@ -116,6 +116,7 @@ void SdlDisplay::switchTo(PresentPath path) {
     if (trial_) trial_->keep(PresentPath::surface);
     openSurfaceOrRenderer();
   }
+  presenter_->setNotice(notice_, kept_);
   presenter_->redraw(kept_);
 }
 
@@ -163,6 +164,11 @@ void SdlDisplay::redraw() {
 
 void SdlDisplay::reloadTextures() {
   presenter_->reload(kept_);
+}
+
+void SdlDisplay::showNotice(const std::optional<NoticeImage>& notice) {
+  notice_ = notice;
+  presenter_->setNotice(notice_, kept_);
 }
 
 void SdlDisplay::toggleFullscreen() {

@@ -22,11 +22,11 @@ namespace host::sdl {
 // A resizable window that shows the last frame it was given.
 class SdlDisplay {
  public:
-  // Opens the window at the largest whole multiple of 640x480 the desktop takes, drawn into its
-  // own surface; with `tryAccelerated` (see acceleratedRendererAvailable()) the first changed
-  // frames time SDL's accelerated renderer against it and the cheaper stays. A renderer the user
-  // names in SDL_RENDER_DRIVER always draws, and one draws where the window has no surface.
-  // Throws std::runtime_error with SDL's reason.
+  // Opens the window at the largest 4:3 size the desktop takes, drawn into its own surface; with
+  // `tryAccelerated` (see acceleratedRendererAvailable()) the first changed frames time SDL's
+  // accelerated renderer against it and the cheaper stays. A renderer the user names in
+  // SDL_RENDER_DRIVER always draws, and one draws where the window has no surface. Throws
+  // std::runtime_error with SDL's reason.
   explicit SdlDisplay(const std::string& title, DisplaySettings settings = {},
                       bool tryAccelerated = false);
 
@@ -38,6 +38,10 @@ class SdlDisplay {
 
   // Uploads the last frame again, after the renderer lost its textures.
   void reloadTextures();
+
+  // Draws `notice` over the picture until another comes, or none: only in the window, never in
+  // the kept frame.
+  void showNotice(const std::optional<NoticeImage>& notice);
 
   // Switches between a window and desktop fullscreen.
   void toggleFullscreen();
@@ -73,6 +77,7 @@ class SdlDisplay {
   std::unique_ptr<FramePresenter> presenter_;
   std::optional<PresentPathTrial> trial_;  // while the surface and the renderer are compared
   KeptFrame kept_;
+  std::optional<NoticeImage> notice_;  // what is drawn over the picture
 };
 
 }  // namespace host::sdl

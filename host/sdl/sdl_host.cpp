@@ -29,7 +29,8 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
     : player_(settings.player),
       playerSettingsChanged_(settings.playerSettingsChanged),
       title_(std::string(windowTitle)),
-      shownTitle_(windowTitle) {
+      shownTitle_(windowTitle),
+      noticeGlyphs_(settings.noticeGlyphs) {
   // All before SDL's video starts: a child process tries GL so this one never loads it (before
   // the signal handlers, which the child need not share); see EndSignals and LostWindowErrors.
   const bool tryAccelerated = sdl::acceleratedRendererAvailable();
@@ -44,9 +45,8 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
   lostWindowWatch_ = std::make_unique<sdl::LostWindowWatch>();
   display_ = std::make_unique<sdl::SdlDisplay>(std::string(windowTitle), display, tryAccelerated);
   lostWindowWatch_->watch(SDL_GetWindowFromID(display_->windowId()));
-  // Only keys matter; the mouse and typed text would just wake the event wait.
+  // Keys matter, and the mouse's moves for the pointer; typed text would just wake the event wait.
   SDL_StopTextInput();
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
   SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
   startCounter_ = SDL_GetPerformanceCounter();
@@ -79,9 +79,9 @@ void SdlHost::sleepUntil(double untilSeconds, Wait why) {
   stopIfClosed();
   // The card's blocks are timed to the moment; a wait for a key may wake a millisecond late.
   const bool exact = why == Wait::clock || why == Wait::port;
-  // While paused the machine's time stands, so no moment comes.
-  const double remainingSeconds =
-      paused() ? std::numeric_limits<double>::infinity() : untilSeconds - pacedSeconds();
+  // While paused the machine's time stands, so no moment comes; fast forward comes to it sooner.
+  const double remainingSeconds = paused() ? std::numeric_limits<double>::infinity()
+                                           : (untilSeconds - pacedSeconds()) / paceRate();
   if (!(remainingSeconds > 0)) return;
   // Any wait will do: a silent intro rests the device as a silent chooser does.
   audio_->restIfQuiet(wallSeconds());
@@ -138,6 +138,8 @@ void SdlHost::present(const Frame& frame) {
 }
 
 void SdlHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
+  // Fast forward is silent: eight times the sound would only pile up in the device's stream.
+  if (fastForward_) return;
   audio_->queue(bytes, rateHz, channelCount);
 }
 
@@ -209,6 +211,7 @@ bool SdlHost::handleEvent(const SDL_Event& event) {
           return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           windowResized();
+          updatePointer();
           redrawWanted_ = true;
           return false;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -226,6 +229,10 @@ bool SdlHost::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       return handleKey(event.key);
+    case SDL_MOUSEMOTION:
+      pointer_.moved(wallSeconds());
+      updatePointer();
+      return false;
     default:
       return gamepads_->handle(event);
   }
@@ -253,7 +260,10 @@ bool SdlHost::handleKey(const SDL_KeyboardEvent& key) {
     arrive(*pressed);
     return true;
   }
-  if (swallowedScancodes_.erase(scancode) != 0) return false;
+  if (swallowedScancodes_.erase(scancode) != 0) {
+    if (scancode == SDL_SCANCODE_TAB) setFastForward(false);
+    return false;
+  }
   // A release pairs with its press whatever the modifiers are by now.
   const auto held = heldKeys_.find(scancode);
   if (held == heldKeys_.end()) return false;
@@ -269,6 +279,8 @@ void SdlHost::releaseHeldKeys() {
   }
   heldKeys_.clear();
   swallowedScancodes_.clear();
+  // The fast-forward key's release will not come either.
+  setFastForward(false);
   gamepads_->releaseAll();
 }
 

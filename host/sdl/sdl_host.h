@@ -17,7 +17,9 @@
 #include "host/sdl/end_signals.h"
 #include "host/sdl/gamepads.h"
 #include "host/sdl/host_commands.h"
+#include "host/sdl/picture_notice.h"
 #include "host/sdl/player_settings.h"
+#include "host/sdl/pointer_policy.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_display.h"
 #include "host/sdl/sdl_handles.h"
@@ -31,10 +33,12 @@ struct WindowSettings {
   sdl::PlayerSettings player;  // the player's settings the window starts with
   // Called with all the settings whenever the player changes one in the window.
   std::function<void(const sdl::PlayerSettings&)> playerSettingsChanged;
+  // The font of the notices drawn over the picture; without one only the title says them.
+  sdl::NoticeGlyphs noticeGlyphs = nullptr;
 };
 
 // A Host on SDL2: a resizable 4:3 window, the keyboard by its layout, gamepads, and the audio
-// device; the host keys (fullscreen, screenshot, volume, mute, pause) are its own.
+// device; the host keys (fullscreen, screenshot, volume, mute, pause, fast forward) are its own.
 class SdlHost : public Host {
  public:
   // Opens the window titled `windowTitle`, drawn as `display` asks, with the audio and the
@@ -45,7 +49,8 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Real time less the time spent paused, standing while paused.
+  // Real time as the machine follows it: standing while paused, eight times as fast while the
+  // fast-forward key is held.
   double realSeconds() override;
   // Sleeps until `untilSeconds` or an event, serving the window meanwhile; throws Stop once the
   // window was closed or a signal came.
@@ -64,6 +69,12 @@ class SdlHost : public Host {
 
   // Whether the emulated PC is paused: its clock, sound and keys stand still.
   bool paused() const { return pausedAtSeconds_.has_value(); }
+
+  // Whether the fast-forward key is held: the machine's time follows real time eight times over.
+  bool fastForward() const { return fastForward_; }
+
+  // Whether the mouse pointer shows over the window.
+  bool pointerShown() const { return pointerShown_; }
 
   // The SDL id of the window.
   Uint32 windowId() const { return display_->windowId(); }
@@ -84,21 +95,36 @@ class SdlHost : public Host {
   void applyVolume();
   // Shows the volume, or that the sound is muted, in the title for a while.
   void noticeVolume();
+  // Shows `what` in the title and over the picture for a while.
+  void notice(std::string what);
   // Stops or restarts the emulated PC.
   void setPaused(bool pause, PauseCause cause);
+  // Runs the emulated PC eight times as fast, silent, or at its pace again.
+  void setFastForward(bool on);
+  // How many seconds of the machine's time pass in one of real time now: 0 while paused.
+  double paceRate() const;
+  // Starts the paced time's count afresh from now, before its rate changes.
+  void rebasePace();
+  // Shows or hides the mouse pointer as the policy says for now.
+  void updatePointer();
+  // Whether the window is in fullscreen.
+  bool fullscreen() const;
   // Hands the player's settings to the session's callback, if it has one.
   void reportSettings();
   // Takes note of a window resize; the size is reported once the resizing has settled.
   void windowResized();
   // Reports the window's size if it settled at a new one.
   void settleWindowSize();
-  // Puts the title's text in the window if it changed.
+  // Puts the title's text in the window, and the notice over the picture, if they changed.
   void updateTitle();
+  // Draws the notice over the picture, or takes it away, if it changed.
+  void updateNotice();
   // Real time of the next thing the host does by the clock: the title, a resize, the gamepads.
   double nextTimerSeconds() const;
   // Does what is due by the clock.
   void runDueTimers();
-  // The host's time for the machine: real time less the time spent paused, standing while paused.
+  // The host's time for the machine: real time standing while paused, and eight times as fast
+  // while fast forward runs.
   double pacedSeconds() const;
   // Asks the window system for new events and takes them all, without waiting.
   void pollEvents();
@@ -154,14 +180,21 @@ class SdlHost : public Host {
   static constexpr double padLookIntervalSeconds = 1.0;  // for a pad plugged in, without one
   double padReadSeconds_ = -1;                           // real time the pads were last read
   sdl::WindowTitle title_;
-  std::string shownTitle_;                            // the title the window shows
+  std::string shownTitle_;                    // the title the window shows
+  sdl::NoticeGlyphs noticeGlyphs_ = nullptr;  // the font of the notice over the picture
+  std::string shownNotice_;                   // the notice over the picture, or empty
+  sdl::PointerPolicy pointer_;
+  bool pointerShown_ = true;                          // the pointer shows over the window
   std::optional<double> titleChangesAtSeconds_;       // real time a notice in the title ends
   static constexpr double resizeSettleSeconds = 0.5;  // a resize is over after this long still
   std::optional<double> resizeSettlesAtSeconds_;      // real time the resizing counts as over
   int windowWidth_ = 0;                               // the windowed width the settings know
   int windowHeight_ = 0;                              // and height
   std::optional<double> pausedAtSeconds_;             // real time the pause began
-  double pausedSeconds_ = 0;                          // real time spent paused before it
+  bool fastForward_ = false;                          // the fast-forward key is held
+  static constexpr double fastForwardRate = 8.0;      // the machine's seconds a real one then
+  double pacedAtRebaseSeconds_ = 0;                   // the paced time when its rate last changed
+  double rebasedAtSeconds_ = 0;                       // and the real time then
   PauseCause pauseCause_ = PauseCause::player;        // what made the pause
   bool holding_ = false;        // the program has ended and its last screen is held
   int shownMode_ = 0x13;        // the last frame's screen mode, for screenshots

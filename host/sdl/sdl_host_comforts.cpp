@@ -1,7 +1,10 @@
-// The window host's comforts for the player: host keys, screenshots, volume, pause, the player's
-// settings and the title, and the timers they run on.
+// The window host's comforts for the player: host keys, screenshots, volume, pause, fast forward,
+// the player's settings, the title and the notice over the picture, the pointer, and the timers
+// they run on.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -30,6 +33,7 @@ void SdlHost::applyPlayerSettings() {
   SDL_GetWindowSize(window, &windowWidth_, &windowHeight_);
   if (player_.fullscreen) display_->toggleFullscreen();
   applyVolume();
+  updatePointer();
 }
 
 void SdlHost::runCommand(sdl::HostCommand command) {
@@ -39,6 +43,7 @@ void SdlHost::runCommand(sdl::HostCommand command) {
       player_.fullscreen = (SDL_GetWindowFlags(SDL_GetWindowFromID(display_->windowId())) &
                             SDL_WINDOW_FULLSCREEN) != 0;
       reportSettings();
+      updatePointer();
       return;
     case sdl::HostCommand::screenshot:
       saveScreenshot();
@@ -58,6 +63,9 @@ void SdlHost::runCommand(sdl::HostCommand command) {
     case sdl::HostCommand::pause:
       // Once the program has ended there is nothing left to pause.
       if (!holding_) setPaused(!paused(), PauseCause::player);
+      return;
+    case sdl::HostCommand::fastForward:
+      if (!holding_) setFastForward(true);
       return;
     case sdl::HostCommand::none:
       return;
@@ -82,6 +90,19 @@ void SdlHost::saveScreenshot() {
   if (!folder.path) return;
   const std::string line = sdl::saveScreenshot(shot, *folder.path, local);
   std::fprintf(stderr, "%s\n", line.c_str());
+  // The notice names the place short, as the player knows it: home as ~.
+  std::string where = line.starts_with("kopflos: ") ? line.substr(9) : line;
+  const std::string saved = "screenshot saved as '";
+  if (where.starts_with(saved) && where.ends_with("'")) {
+    where = "screenshot: " + where.substr(saved.size(), where.size() - saved.size() - 1);
+  }
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/' && std::strlen(home) > 1) {
+    for (size_t at = where.find(home); at != std::string::npos; at = where.find(home, at + 1)) {
+      where.replace(at, std::strlen(home), "~");
+    }
+  }
+  notice(std::move(where));
 }
 
 void SdlHost::stepVolume(int direction) {
@@ -103,9 +124,12 @@ void SdlHost::applyVolume() {
 }
 
 void SdlHost::noticeVolume() {
+  notice(player_.muted ? "muted" : "volume " + std::to_string(player_.volumePercent) + " %");
+}
+
+void SdlHost::notice(std::string what) {
   const double nowSeconds = wallSeconds();
-  title_.notice(player_.muted ? "muted" : "volume " + std::to_string(player_.volumePercent) + " %",
-                nowSeconds);
+  title_.notice(std::move(what), nowSeconds);
   titleChangesAtSeconds_ = nowSeconds + sdl::titleNoticeSeconds;
   updateTitle();
 }
@@ -116,10 +140,11 @@ void SdlHost::setPaused(bool pause, PauseCause cause) {
     // Held keys go up at the pause's moment, so none repeats across it; a key still held
     // afterwards counts once it is pressed again.
     releaseHeldKeys();
+    rebasePace();
     pausedAtSeconds_ = wallSeconds();
     pauseCause_ = cause;
   } else {
-    pausedSeconds_ += wallSeconds() - *pausedAtSeconds_;
+    rebasePace();
     pausedAtSeconds_.reset();
   }
   audio_->setPaused(pause);
@@ -127,8 +152,39 @@ void SdlHost::setPaused(bool pause, PauseCause cause) {
   updateTitle();
 }
 
+void SdlHost::setFastForward(bool on) {
+  if (on == fastForward_) return;
+  rebasePace();
+  fastForward_ = on;
+  title_.setFastForward(on);
+  updateTitle();
+}
+
+double SdlHost::paceRate() const {
+  if (paused()) return 0;
+  return fastForward_ ? fastForwardRate : 1;
+}
+
+void SdlHost::rebasePace() {
+  pacedAtRebaseSeconds_ = pacedSeconds();
+  rebasedAtSeconds_ = wallSeconds();
+}
+
 double SdlHost::pacedSeconds() const {
-  return pausedAtSeconds_.value_or(wallSeconds()) - pausedSeconds_;
+  // Counted on from the last change of rate, so fast forward and pauses add up exactly.
+  return pacedAtRebaseSeconds_ + (wallSeconds() - rebasedAtSeconds_) * paceRate();
+}
+
+bool SdlHost::fullscreen() const {
+  return (SDL_GetWindowFlags(SDL_GetWindowFromID(display_->windowId())) & SDL_WINDOW_FULLSCREEN) !=
+         0;
+}
+
+void SdlHost::updatePointer() {
+  const bool shows = pointer_.shows(wallSeconds(), fullscreen());
+  if (shows == pointerShown_) return;
+  SDL_ShowCursor(shows ? SDL_ENABLE : SDL_DISABLE);
+  pointerShown_ = shows;
 }
 
 void SdlHost::reportSettings() {
@@ -156,10 +212,20 @@ void SdlHost::settleWindowSize() {
 }
 
 void SdlHost::updateTitle() {
+  updateNotice();
   std::string text = title_.text(wallSeconds());
   if (text == shownTitle_) return;
   SDL_SetWindowTitle(SDL_GetWindowFromID(display_->windowId()), text.c_str());
   shownTitle_ = std::move(text);
+}
+
+void SdlHost::updateNotice() {
+  if (noticeGlyphs_ == nullptr) return;
+  std::string notice = title_.noticeText(wallSeconds());
+  if (notice == shownNotice_) return;
+  display_->showNotice(notice.empty() ? std::nullopt
+                                      : std::optional(sdl::noticeImageFor(notice, noticeGlyphs_)));
+  shownNotice_ = std::move(notice);
 }
 
 double SdlHost::nextTimerSeconds() const {
@@ -167,6 +233,9 @@ double SdlHost::nextTimerSeconds() const {
       padReadSeconds_ + (gamepads_->anyOpen() ? padReadWithinSeconds : padLookIntervalSeconds);
   if (titleChangesAtSeconds_) nextSeconds = std::min(nextSeconds, *titleChangesAtSeconds_);
   if (resizeSettlesAtSeconds_) nextSeconds = std::min(nextSeconds, *resizeSettlesAtSeconds_);
+  if (const auto hidesAt = pointer_.hidesAtSeconds(wallSeconds(), fullscreen())) {
+    nextSeconds = std::min(nextSeconds, *hidesAt);
+  }
   return nextSeconds;
 }
 
@@ -177,6 +246,7 @@ void SdlHost::runDueTimers() {
     updateTitle();
   }
   if (resizeSettlesAtSeconds_ && nowSeconds >= *resizeSettlesAtSeconds_) settleWindowSize();
+  updatePointer();
   if (nowSeconds - padReadSeconds_ >=
       (gamepads_->anyOpen() ? padReadAfterSeconds : padLookIntervalSeconds)) {
     // Their events wait in SDL's queue for the host's next look, as the keyboard's do.

@@ -1,4 +1,5 @@
-// The window's surface as the picture's only copy: changed rows written into it and put alone.
+// The window's surface as the picture's only copy: changed rows written into it and put alone,
+// the notice drawn over them.
 #include "host/sdl/surface_presenter.h"
 
 namespace host::sdl {
@@ -46,11 +47,64 @@ bool SurfacePresenter::present(const KeptFrame& frame, RowSpan changed, bool pal
   if (textureRows.empty()) return true;
   writeRows(surface, frame, textureRows);
   const ViewRect& view = layout_.destination;
-  const SDL_Rect rect{view.x, view.y + textureRows.first, view.width,
-                      textureRows.end - textureRows.first};
+  SDL_Rect rect{view.x, view.y + textureRows.first, view.width,
+                textureRows.end - textureRows.first};
+  // Rows written over the notice take it away: it goes back on, and is put with them.
+  if (SDL_HasIntersection(&rect, &noticeDrawn_) == SDL_TRUE) {
+    const SDL_Rect notice = drawNoticeInto(surface);
+    SDL_UnionRect(&rect, &notice, &rect);
+  }
   // A rectangle not put leaves the screen behind the surface: the next frame puts it whole.
   if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) holdsFrame_ = false;
   return true;
+}
+
+void SurfacePresenter::setNotice(const std::optional<NoticeImage>& notice, const KeptFrame& frame) {
+  if (notice == notice_) return;
+  notice_ = notice;
+  SDL_Surface* surface = currentSurface();
+  const SurfaceIdentity identity =
+      surface ? SurfaceIdentity{surface,    surface->pixels, surface->w,
+                                surface->h, surface->pitch,  surface->format->format}
+              : SurfaceIdentity{};
+  // A surface that does not hold the picture gets it whole, the notice with it, at the next frame.
+  if (!surface || !holdsFrame_ || identity != drawnInto_ || !writer_) return;
+  SDL_Rect rect = noticeDrawn_;
+  if (rect.w > 0) {
+    // The picture's rows under the old notice are written again.
+    const int viewY = layout_.destination.y;
+    writeRows(surface, frame, {rect.y - viewY, rect.y - viewY + rect.h});
+    noticeDrawn_ = {0, 0, 0, 0};
+  }
+  const SDL_Rect drawn = drawNoticeInto(surface);
+  if (rect.w == 0) {
+    rect = drawn;
+  } else if (drawn.w > 0) {
+    SDL_UnionRect(&rect, &drawn, &rect);
+  }
+  if (rect.w == 0) return;
+  // The old notice's rows were written across the picture's width.
+  rect.x = layout_.destination.x;
+  rect.w = layout_.destination.width;
+  if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) holdsFrame_ = false;
+}
+
+SDL_Rect SurfacePresenter::drawNoticeInto(SDL_Surface* surface) {
+  noticeDrawn_ = {0, 0, 0, 0};
+  if (!notice_) return noticeDrawn_;
+  const NoticePlace place = noticePlaceIn(layout_.destination, *notice_);
+  if (place.rect.w == 0) return noticeDrawn_;
+  std::array<uint32_t, 3> texels{};
+  for (size_t shade = 0; shade < texels.size(); ++shade) {
+    const auto& rgb = noticeShadeRgb[shade];
+    texels[shade] = SDL_MapRGB(surface->format, rgb[0], rgb[1], rgb[2]);
+  }
+  const bool locked = SDL_MUSTLOCK(surface);
+  if (locked && SDL_LockSurface(surface) != 0) return noticeDrawn_;
+  drawNotice(*notice_, place, texels, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4);
+  if (locked) SDL_UnlockSurface(surface);
+  noticeDrawn_ = place.rect;
+  return noticeDrawn_;
 }
 
 void SurfacePresenter::redraw(const KeptFrame& frame) {
@@ -73,6 +127,7 @@ bool SurfacePresenter::drawWhole(SDL_Surface* surface, const KeptFrame& frame) {
       layout.textureHeight != view.height) {
     SDL_FillRect(surface, nullptr, black);
     writer_.reset();
+    noticeDrawn_ = {0, 0, 0, 0};
     SDL_UpdateWindowSurface(window_);
     return true;
   }
@@ -86,6 +141,7 @@ bool SurfacePresenter::drawWhole(SDL_Surface* surface, const KeptFrame& frame) {
   }
   texels_ = texelsIn(surface->format, frame.paletteRgb);
   writeRows(surface, frame, {0, layout.textureHeight});
+  drawNoticeInto(surface);
   holdsFrame_ = SDL_UpdateWindowSurface(window_) == 0;
   return true;
 }

@@ -31,6 +31,7 @@ class SurfacePresenter final : public FramePresenter {
 
   bool present(const KeptFrame& frame, RowSpan changed, bool paletteChanged) override;
   void redraw(const KeptFrame& frame) override;
+  void setNotice(const std::optional<NoticeImage>& notice, const KeptFrame& frame) override;
   bool holdsFrame() const override { return holdsFrame_; }
   std::string name() const override { return "window surface"; }
 
@@ -41,6 +42,8 @@ class SurfacePresenter final : public FramePresenter {
   bool drawWhole(SDL_Surface* surface, const KeptFrame& frame);
   // Writes texel rows `textureRows` of the frame into `surface` at the layout's destination.
   void writeRows(SDL_Surface* surface, const KeptFrame& frame, RowSpan textureRows);
+  // Draws the notice over the picture, if there is one; returns where it went (empty if not).
+  SDL_Rect drawNoticeInto(SDL_Surface* surface);
 
   // What the surface was when last drawn whole: another one means it holds nothing of ours.
   struct SurfaceIdentity {
@@ -62,6 +65,8 @@ class SurfacePresenter final : public FramePresenter {
   int writerFrameHeight_ = 0;
   TexelPalette texels_{};  // the kept frame's colours in the surface's format
   bool holdsFrame_ = false;
+  std::optional<NoticeImage> notice_;  // drawn over the picture, never into the kept frame
+  SDL_Rect noticeDrawn_{0, 0, 0, 0};   // where the surface shows it now
 };
 
 }  // namespace host::sdl

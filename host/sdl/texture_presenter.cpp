@@ -1,6 +1,8 @@
 // A renderer and one streaming texture: the changed rows looked up and scaled in one pass into
-// the texture, which the renderer draws into the window.
+// the texture, which the renderer draws into the window, and the notice's texture over it.
 #include "host/sdl/texture_presenter.h"
+
+#include <vector>
 
 namespace host::sdl {
 namespace {
@@ -131,7 +133,36 @@ void TexturePresenter::redraw(const KeptFrame& frame) {
 
 void TexturePresenter::reload(const KeptFrame& frame) {
   texture_.reset();
+  noticeTexture_.reset();
   redraw(frame);
+}
+
+void TexturePresenter::setNotice(const std::optional<NoticeImage>& notice, const KeptFrame& frame) {
+  if (notice == notice_) return;
+  notice_ = notice;
+  noticeTexture_.reset();
+  redraw(frame);
+}
+
+SDL_Texture* TexturePresenter::noticeTexture() {
+  if (noticeTexture_ || !notice_ || notice_->width == 0) return noticeTexture_.get();
+  noticeTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, notice_->width,
+                                         notice_->height));
+  if (!noticeTexture_) return nullptr;
+  std::array<uint32_t, 3> texels{};
+  for (size_t shade = 0; shade < texels.size(); ++shade) {
+    const auto& rgb = noticeShadeRgb[shade];
+    texels[shade] = 0xff000000u | (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+  }
+  std::vector<uint32_t> pixels(notice_->shades.size());
+  drawNotice(*notice_, {{0, 0, notice_->width, notice_->height}, 1}, texels, pixels.data(),
+             notice_->width);
+  SDL_UpdateTexture(noticeTexture_.get(), nullptr, pixels.data(),
+                    notice_->width * static_cast<int>(sizeof(uint32_t)));
+  SDL_SetTextureBlendMode(noticeTexture_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(noticeTexture_.get(), SDL_ScaleModeNearest);
+  return noticeTexture_.get();
 }
 
 void TexturePresenter::draw() {
@@ -152,6 +183,15 @@ void TexturePresenter::draw() {
   }
   const SDL_Rect destination{view.x, view.y, view.width, view.height};
   SDL_RenderCopy(renderer, texture_.get(), nullptr, &destination);
+  if (SDL_Texture* notice = noticeTexture()) {
+    const NoticePlace place = noticePlaceIn(view, *notice_);
+    // A notice cut to the picture shows only its part that fits.
+    const SDL_Rect source{0, 0, (place.rect.w + place.scale - 1) / place.scale,
+                          (place.rect.h + place.scale - 1) / place.scale};
+    const SDL_Rect target{place.rect.x, place.rect.y, source.w * place.scale,
+                          source.h * place.scale};
+    if (place.rect.w > 0) SDL_RenderCopy(renderer, notice, &source, &target);
+  }
   SDL_RenderPresent(renderer);
 }
 

@@ -30,6 +30,7 @@ class TexturePresenter final : public FramePresenter {
   bool present(const KeptFrame& frame, RowSpan changed, bool paletteChanged) override;
   void redraw(const KeptFrame& frame) override;
   void reload(const KeptFrame& frame) override;
+  void setNotice(const std::optional<NoticeImage>& notice, const KeptFrame& frame) override;
   bool holdsFrame() const override { return textureHoldsFrame_; }
   std::string name() const override;
 
@@ -43,8 +44,10 @@ class TexturePresenter final : public FramePresenter {
   bool fitTexture(const KeptFrame& frame);
   // Writes the texture rows that show frame rows `rows`.
   void uploadRows(const KeptFrame& frame, RowSpan rows);
-  // Draws the texture and the black bars round it, and presents them.
+  // Draws the texture and the black bars round it, and the notice over it, and presents them.
   void draw();
+  // The notice's texture, made for the notice if it has none yet.
+  SDL_Texture* noticeTexture();
 
   RendererHandle renderer_;
   Scaling scaling_;
@@ -56,7 +59,9 @@ class TexturePresenter final : public FramePresenter {
   std::optional<TexelWriter> writer_;  // writes texels for the layout
   int writerFrameWidth_ = 0;
   int writerFrameHeight_ = 0;
-  TexelPalette texels_{};  // the kept frame's colours as texels
+  TexelPalette texels_{};              // the kept frame's colours as texels
+  std::optional<NoticeImage> notice_;  // drawn over the picture, never into the kept frame
+  TextureHandle noticeTexture_;        // the notice at one texel a dot
 };
 
 }  // namespace host::sdl

@@ -113,9 +113,12 @@ UpscaleFactors integerUpscale(int frameWidth, int frameHeight, const ViewRect& d
 
 WindowSize defaultWindowSize(int usableWidth, int usableHeight, int bordersWidth,
                              int bordersHeight) {
-  const int multiple = std::max(1, std::min((usableWidth - bordersWidth) / baseWindowWidth,
-                                            (usableHeight - bordersHeight) / baseWindowHeight));
-  return {baseWindowWidth * multiple, baseWindowHeight * multiple};
+  const int roomWidth = usableWidth - bordersWidth;
+  const int roomHeight = usableHeight - bordersHeight;
+  // Whole quarters of width, so the height is a whole three quarters of it: exactly 4:3.
+  const int quarter = std::min(roomWidth / 4, roomHeight / 3);
+  if (quarter * 4 < baseWindowWidth) return {baseWindowWidth, baseWindowHeight};
+  return {quarter * 4, quarter * 3};
 }
 
 Layout layoutFor(Scaling scaling, int frameWidth, int frameHeight, int windowWidth,

@@ -55,8 +55,8 @@ ViewRect letterboxFourByThree(int windowWidth, int windowHeight);
 UpscaleFactors integerUpscale(int frameWidth, int frameHeight, const ViewRect& destination,
                               int maxTextureWidth, int maxTextureHeight);
 
-// The largest whole multiple of 640x480 that fits the desktop's usable area less the window's
-// borders, and 640x480 at the least.
+// The largest 4:3 size that fits the desktop's usable area less the window's borders, and
+// 640x480 at the least.
 WindowSize defaultWindowSize(int usableWidth, int usableHeight, int bordersWidth,
                              int bordersHeight);
 

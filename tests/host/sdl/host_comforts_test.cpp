@@ -1,14 +1,16 @@
 // The window host's comforts on SDL's dummy drivers: the host keys, the volume and mute in the
-// title and the player's settings, the window's size, and the pause.
+// title and the player's settings, the window's size, the pause, fast forward and the pointer.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dummy_drivers.h"
 #include "host/pc_keys.h"
+#include "host/sdl/pointer_policy.h"
 #include "host/sdl/sdl_host.h"
 #include "sdl_events.h"
 #include "support/clocked_host.h"
@@ -227,3 +229,90 @@ TEST_F(ComfortsTest, LosingTheFocusDoesNotPauseByDefault) {
 }
 
 }  // namespace
+
+namespace fast {
+
+// How long, in real time, a wait of `machineSeconds` of the machine's time takes.
+double realSecondsOfAWait(testing_support::Clocked<host::SdlHost>& host, double machineSeconds) {
+  const auto before = Clock::now();
+  host.wait(host.now() + machineSeconds, host::Wait::clock);
+  return std::chrono::duration<double>(Clock::now() - before).count();
+}
+
+TEST_F(ComfortsTest, HeldTabRunsTheMachineEightTimesAsFastUntilItComesUpOrTheFocusGoes) {
+  start();
+  realSecondsOfAWait(*host, 0.01);
+  pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
+  // 1.6 s of the machine's time: never sooner than an eighth of it, well before all of it.
+  const double fastSeconds = realSecondsOfAWait(*host, 1.6);
+  EXPECT_GE(fastSeconds, 1.6 / 8 - 0.005);
+  EXPECT_LT(fastSeconds, 0.8);
+  EXPECT_EQ(title(), "Kopflos - fast forward");
+  EXPECT_TRUE(host->fastForward());
+  // Tab is the window's: the program sees no key.
+  pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, 1);
+  pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB);
+  EXPECT_EQ(takeKeys(*host, 0.01), std::vector<Key>{});
+  EXPECT_FALSE(host->fastForward());
+  EXPECT_GE(realSecondsOfAWait(*host, 0.1), 0.095);
+  EXPECT_EQ(title(), "Kopflos");
+  // A window that loses the keyboard hears no release: fast forward ends there.
+  pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(takeKeys(*host, 0.01), std::vector<Key>{});
+  EXPECT_FALSE(host->fastForward());
+  EXPECT_GE(realSecondsOfAWait(*host, 0.1), 0.095);
+}
+
+// Puts a move of the mouse into SDL's queue.
+void pushMouseMotion() {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = 10;
+  event.motion.y = 10;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST_F(ComfortsTest, ThePointerHidesInFullscreenAndShowsAgainInAWindowAfterAMove) {
+  start();
+  pushMouseMotion();
+  takeKeys(*host, 0.01);
+  EXPECT_TRUE(host->pointerShown());
+  pushStroke(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  takeKeys(*host, 0.01);
+  EXPECT_FALSE(host->pointerShown());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  // A move in fullscreen leaves it hidden; back in the window, a recent move shows it.
+  pushMouseMotion();
+  takeKeys(*host, 0.01);
+  EXPECT_FALSE(host->pointerShown());
+  pushStroke(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  takeKeys(*host, 0.01);
+  EXPECT_TRUE(host->pointerShown());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST(PointerPolicy, HidesTwoSecondsAfterTheLastMoveInAWindowAndAlwaysInFullscreen) {
+  host::sdl::PointerPolicy pointer;
+  pointer.moved(10.0);
+  struct Case {
+    double atSeconds;
+    bool fullscreen;
+    bool shows;
+    std::optional<double> hidesAt;
+  };
+  const Case cases[] = {
+      {10.0, false, true, 12.0}, {11.99, false, true, 12.0},        {12.0, false, false, {}},
+      {30.0, false, false, {}},  {10.5, true, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.atSeconds << (c.fullscreen ? " fullscreen" : ""));
+    EXPECT_EQ(pointer.shows(c.atSeconds, c.fullscreen), c.shows);
+    EXPECT_EQ(pointer.hidesAtSeconds(c.atSeconds, c.fullscreen), c.hidesAt);
+  }
+  // A move puts it back for two seconds more.
+  pointer.moved(30.0);
+  EXPECT_TRUE(pointer.shows(31.0, false));
+}
+
+}  // namespace fast

@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "dummy_drivers.h"
+#include "host/sdl/picture_notice.h"
 #include "host/sdl/sdl_host.h"
+#include "machine/vga_font.h"
 #include "sdl_events.h"
 #include "support/clocked_host.h"
 #include "support/png_image.h"
@@ -266,3 +269,50 @@ TEST_F(ScreenshotTest, F12WithAUserDirsThatIsAFifoSaysSoSavesAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+namespace notice {
+
+TEST_F(ScreenshotTest, F12WhilePausedSavesThePictureWithoutTheNoticeTheWindowShowsOverIt) {
+  sdl_test::DummyDrivers drivers;
+  host::WindowSettings settings;
+  settings.noticeGlyphs = machine::vgaFont8x16;
+  testing_support::Clocked<host::SdlHost> host("Kopflos", host::DisplaySettings{}, settings);
+  // One colour throughout, so that anything else in the window is the notice.
+  const std::vector<uint8_t> pixels(320 * 200, 5);
+  std::vector<uint8_t> palette(256 * 3, 0);
+  palette[5 * 3] = 200;
+  host.present({.width = 320,
+                .height = 200,
+                .mode = 0x13,
+                .pixels = pixels,
+                .paletteRgb = palette,
+                .colourCount = 256});
+  testing::internal::CaptureStderr();
+  // Paused, F12, and on again: all taken in one look at the queue, the shot while paused.
+  sdl_test::pushStroke(SDLK_PAUSE, SDL_SCANCODE_PAUSE);
+  sdl_test::pushStroke(SDLK_F12, SDL_SCANCODE_F12);
+  sdl_test::pushStroke(SDLK_PAUSE, SDL_SCANCODE_PAUSE);
+  EXPECT_EQ(sdl_test::takeKeys(host, 0.01), std::vector<sdl_test::Key>{});
+  const std::string standardError = testing::internal::GetCapturedStderr();
+  const std::vector<fs::path> files = savedFiles(standardError);
+  ASSERT_EQ(files.size(), 1u) << standardError;
+  const testing_support::IndexedImage image = testing_support::readIndexedPng(files[0]);
+  EXPECT_TRUE(image.pixels == pixels);
+  // The window shows where the shot went, in the picture's top left corner, and the picture
+  // elsewhere.
+  SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(host.windowId()));
+  ASSERT_NE(surface, nullptr);
+  const auto rgbAt = [surface](int x, int y) {
+    const uint32_t texel =
+        static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+    uint8_t red = 0, green = 0, blue = 0;
+    SDL_GetRGB(texel, surface->format, &red, &green, &blue);
+    return std::array<uint8_t, 3>{red, green, blue};
+  };
+  EXPECT_EQ(rgbAt(10, 10), host::sdl::noticeShadeRgb[0]);
+  EXPECT_EQ(rgbAt(surface->w / 2, surface->h / 2), (std::array<uint8_t, 3>{200, 0, 0}));
+  EXPECT_TRUE(SDL_GetWindowTitle(SDL_GetWindowFromID(host.windowId())) ==
+              "Kopflos - screenshot: ~/Pictures/Kopflos/" + files[0].filename().string());
+}
+
+}  // namespace notice

@@ -1,16 +1,21 @@
 // The window host's display on SDL's dummy drivers, read back from the window: colours,
-// whole-number enlargement, letterbox bars, and changed rows shown as a fresh frame would be.
+// whole-number enlargement, letterbox bars, changed rows shown as a fresh frame would be, and
+// the notice over the picture.
 #include "host/sdl/sdl_display.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dummy_drivers.h"
+#include "host/sdl/picture_notice.h"
 #include "host/sdl/surface_presenter.h"
+#include "machine/vga_font.h"
 
 namespace {
 
@@ -95,6 +100,11 @@ class NamedRenderer {
   NamedRenderer& operator=(const NamedRenderer&) = delete;
 };
 
+// Makes `display`'s window 640x480, the size these tests draw at.
+void sizeTo640x480(const SdlDisplay& display) {
+  SDL_SetWindowSize(SDL_GetWindowFromID(display.windowId()), 640, 480);
+}
+
 class SdlDisplayTest : public testing::Test {
  protected:
   sdl_test::DummyDrivers drivers;
@@ -102,19 +112,20 @@ class SdlDisplayTest : public testing::Test {
   TestFrame test;
 };
 
-TEST_F(SdlDisplayTest, OpensAtTheLargestMultipleOf640x480ThatFitsTheDesktop) {
-  // The dummy desktop is 1024x768: once.
+TEST_F(SdlDisplayTest, OpensAtTheLargest4To3SizeThatFitsTheDesktop) {
+  // The dummy desktop is 1024x768, and has no borders.
   SdlDisplay display("kopflos test");
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(SDL_GetWindowFromID(display.windowId()), &width, &height);
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);
   EXPECT_EQ(display.rendererName(), "window surface");
 }
 
 TEST_F(SdlDisplayTest, IntegerScalingShowsEveryPixelAsTwoByTwoBetweenBlackBars) {
   SdlDisplay display("kopflos test", DisplaySettings{.scaling = Scaling::integer});
+  sizeTo640x480(display);
   display.show(test.frame());
   const Screen screen = readScreen(display);
   ASSERT_EQ(screen.width, 640);
@@ -181,6 +192,7 @@ TEST_F(SdlDisplayTest, AWiderWindowGetsBarsLeftAndRight) {
 
 TEST_F(SdlDisplayTest, AChangedFrameWritesOnlyItsRowsIntoTheWindowSurface) {
   SdlDisplay display("kopflos test", DisplaySettings{.scaling = Scaling::integer});
+  sizeTo640x480(display);
   display.show(test.frame());
   SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(display.windowId()));
   ASSERT_NE(surface, nullptr);
@@ -209,7 +221,9 @@ TEST_F(SdlDisplayTest, AChangedFrameWritesOnlyItsRowsIntoTheWindowSurface) {
 
 TEST_F(SdlDisplayTest, TheFirstFrameAfterAResizeDrawsTheNewSurfaceWholeWithBlackBars) {
   SdlDisplay reference("kopflos test");
+  sizeTo640x480(reference);
   SdlDisplay display("kopflos test");
+  sizeTo640x480(display);
   display.show(test.frame());
   SDL_Window* window = SDL_GetWindowFromID(display.windowId());
   SDL_SetWindowSize(window, 800, 480);
@@ -280,3 +294,68 @@ TEST(WindowSurface, TakesTexelsOnlyInFourBytesOfEightBitChannels) {
 }
 
 }  // namespace
+
+namespace notices {
+
+using host::sdl::NoticeImage;
+using host::sdl::NoticeShade;
+
+// What `image` shows where the display draws it over a picture at `view`, as 0xRRGGBB.
+uint32_t noticeRgbAt(const NoticeImage& image, const host::sdl::NoticePlace& place, int x, int y) {
+  const NoticeShade shade = image.shades[static_cast<size_t>(
+      (y - place.rect.y) / place.scale * image.width + (x - place.rect.x) / place.scale)];
+  const auto& rgb = host::sdl::noticeShadeRgb[static_cast<size_t>(shade)];
+  return uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+}
+
+TEST_F(SdlDisplayTest, ANoticeLiesOverThePictureOnlyStaysOverChangedRowsAndGoesWithoutATrace) {
+  const NoticeImage image = host::sdl::noticeImageFor("volume 70 %", machine::vgaFont8x16);
+  ASSERT_GT(std::count(image.shades.begin(), image.shades.end(), NoticeShade::text), 50);
+  // The window surface, and a renderer; at twice the least window the notice is drawn twice over.
+  for (const char* renderer : {"", "software"}) {
+    SCOPED_TRACE(renderer);
+    std::optional<NamedRenderer> named;
+    if (*renderer != 0) named.emplace(renderer);
+    TestFrame plain;
+    SdlDisplay reference("kopflos test");
+    SdlDisplay display("kopflos test");
+    for (const SdlDisplay* each : {&reference, &display}) {
+      SDL_SetWindowSize(SDL_GetWindowFromID(each->windowId()), 1280, 960);
+    }
+    reference.show(plain.frame());
+    display.show(plain.frame());
+    display.showNotice(image);
+    const host::sdl::NoticePlace place =
+        host::sdl::noticePlaceIn(host::sdl::letterboxFourByThree(1280, 960), image);
+    ASSERT_EQ(place.scale, 2);
+    const auto inNotice = [&](int x, int y) {
+      return x >= place.rect.x && x < place.rect.x + place.rect.w && y >= place.rect.y &&
+             y < place.rect.y + place.rect.h;
+    };
+    const auto expectNoticeOver = [&](const Screen& screen, const Screen& picture) {
+      for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+          const uint32_t expected =
+              inNotice(x, y) ? noticeRgbAt(image, place, x, y) : picture.at(x, y);
+          ASSERT_EQ(screen.at(x, y), expected) << x << "," << y;
+        }
+      }
+    };
+    expectNoticeOver(readScreen(display), readScreen(reference));
+    // The kept frame is the program's alone.
+    EXPECT_TRUE(display.framePixels() == plain.pixels);
+    // Rows changed under the notice, and beside it, leave it on top.
+    for (int x = 0; x < TestFrame::width; ++x) {
+      plain.pixels[4 * TestFrame::width + x] = 11;
+      plain.pixels[150 * TestFrame::width + x] = 12;
+    }
+    reference.show(plain.frame());
+    display.show(plain.frame());
+    expectNoticeOver(readScreen(display), readScreen(reference));
+    EXPECT_TRUE(display.framePixels() == plain.pixels);
+    display.showNotice(std::nullopt);
+    EXPECT_TRUE(readScreen(display) == readScreen(reference));
+  }
+}
+
+}  // namespace notices

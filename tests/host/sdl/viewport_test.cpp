@@ -81,7 +81,7 @@ TEST(Viewport, UpscalesByTheSmallestWholeFactorsThatCoverTheDestination) {
   }
 }
 
-TEST(Viewport, WindowOpensAtTheLargestWholeMultipleOf640x480ThatFits) {
+TEST(Viewport, WindowOpensAtTheLargest4To3SizeThatFits) {
   struct Case {
     int usableWidth;
     int usableHeight;
@@ -90,18 +90,22 @@ TEST(Viewport, WindowOpensAtTheLargestWholeMultipleOf640x480ThatFits) {
     WindowSize expected;
   };
   const Case cases[] = {
-      {1920, 1080, 0, 0, {1280, 960}},
-      {1600, 1200, 0, 0, {1280, 960}},
-      {1920, 1440, 0, 0, {1920, 1440}},  // exactly three times
-      {1920, 1440, 2, 24, {1280, 960}},  // ... but not with a title bar
-      {1920, 1050, 2, 30, {1280, 960}},  // a panel and a title bar, still room for two
-      {3840, 2160, 0, 0, {2560, 1920}},
-      {1280, 1024, 0, 0, {1280, 960}},
-      {1024, 768, 0, 0, {640, 480}},
-      {1280, 959, 0, 0, {640, 480}},
-      {800, 600, 0, 0, {640, 480}},
-      {600, 400, 0, 0, {640, 480}},  // smaller than the least: the least
-      {0, 0, 0, 0, {640, 480}},      // the desktop's size unknown
+      {1920, 1080, 0, 0, {1440, 1080}},
+      {1600, 1200, 0, 0, {1600, 1200}},
+      {1920, 1440, 0, 0, {1920, 1440}},
+      {1920, 1440, 2, 24, {1888, 1416}},  // a title bar takes its rows off the height
+      {1920, 1050, 2, 30, {1360, 1020}},  // a panel and a title bar
+      {3840, 2160, 0, 0, {2880, 2160}},
+      {1280, 1024, 0, 0, {1280, 960}},  // narrower than 4:3: the width decides
+      {1366, 768, 0, 0, {1024, 768}},
+      {1366, 738, 2, 30, {944, 708}},  // a laptop's panel and title bar: no longer 640x480
+      {1024, 768, 0, 0, {1024, 768}},
+      {1281, 961, 0, 0, {1280, 960}},  // a size that is no whole 4:3 rounds down to one
+      {800, 600, 0, 0, {800, 600}},
+      {641, 481, 0, 0, {640, 480}},
+      {660, 470, 0, 0, {640, 480}},  // room below 640x480: the least
+      {600, 400, 0, 0, {640, 480}},
+      {0, 0, 0, 0, {640, 480}},  // the desktop's size unknown
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.usableWidth << "x" << c.usableHeight << " less "
