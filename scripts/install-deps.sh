@@ -7,11 +7,12 @@ set -eu
 # The game alone; --test adds the test framework and the virtual X server the window tests use;
 # --web adds the web build's compiler and the browser its tests run in, with the test tools;
 # --package adds what builds the Debian package, --package-test what checks and installs it;
-# --bench adds the virtual X server, xdotool and the PC emulator the window benchmarks run beside.
+# --bench adds the virtual X server, xdotool and the PC emulator the window benchmarks run beside,
+# and xwd and netpbm for the pictures of the window the documents show.
 packages="g++ make cmake pkg-config libsdl2-dev libspeexdsp-dev libx11-dev libpng-dev zlib1g-dev libinih-dev \
 console-setup-linux"
 case "${1:-}" in --test | --web) packages="$packages googletest libgtest-dev xvfb xauth xdotool" ;; esac
-[ "${1:-}" = "--bench" ] && packages="$packages xvfb xauth xdotool dosbox"
+[ "${1:-}" = "--bench" ] && packages="$packages xvfb xauth xdotool dosbox x11-apps netpbm"
 [ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
 case "${1:-}" in --package | --package-test) packages="$packages dpkg-dev file" ;; esac
 [ "${1:-}" = "--package-test" ] && packages="$packages lintian appstream desktop-file-utils debootstrap"

@@ -3,7 +3,7 @@
 # its own Xvfb, Pause at 20 s (the title), then the whole screen as the X server holds it and the
 # program's own F12 shot of the same paused moment.
 #   scripts/pause-notice-pictures.sh [KOPFLOS] [OUT]
-# Needs Xvfb, xdotool, xwd (x11-apps) and xwdtopnm and pnmtopng (netpbm).
+# Needs Xvfb, xdotool, xwd (x11-apps) and xwdtopnm and pnmtopng (netpbm): scripts/install-deps.sh --bench.
 set -eu
 binary=${1:-build/kopflos}
 out=${2:-docs/pictures}
