@@ -72,7 +72,7 @@ windows-deps:
 screenshots: deps game
 	./scripts/screenshots.sh $(BUILD)
 
-# The web page's pictures in docs/screenshots, on a desktop and a phone, from a real run in
+# The web page's pictures in docs/pictures, on a desktop and a phone, from a real run in
 # Chromium with the web tests' tools.
 page-screenshots: web
 	cd tests/web && npm ci --no-audit --no-fund

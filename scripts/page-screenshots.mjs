@@ -5,7 +5,8 @@ import path from "node:path";
 import { launchBrowser } from "../tests/web/browser.mjs";
 
 const here = path.dirname(new URL(import.meta.url).pathname);
-const docs = path.resolve(here, "../docs/screenshots");
+// Beside the window's pictures, not among the game's screenshots the package's metainfo lists.
+const docs = path.resolve(here, "../docs/pictures");
 const webPage = path.resolve(process.argv[2] || path.join(here, "../build-web/kopflos.html"));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -40,7 +41,6 @@ async function playToStreet(page, press) {
 const browser = await launchBrowser();
 try {
   const desktop = await openPage(browser, { width: 1280, height: 960 });
-  await desktop.screenshot({ path: path.join(docs, "page-desktop-start.png") });
   await desktop.click("#overlay");
   await playToStreet(desktop, (key) => desktop.keyboard.press(key));
   await desktop.mouse.move(640, 900); // off the buttons, which would show it
@@ -60,7 +60,7 @@ try {
     codes[key] ? tapOn(`#keys [data-code="${codes[key]}"]`) : phone.keyboard.press(key),
   );
   await phone.screenshot({ path: path.join(docs, "page-phone.png") });
-  console.log(`kopflos: page-desktop-start.png, page-desktop.png and page-phone.png in ${docs}`);
+  console.log(`kopflos: page-desktop.png and page-phone.png in ${docs}`);
 } finally {
   await browser.close();
 }
