@@ -2,20 +2,18 @@
 // the intro's sleeps (context switches) per second and the chooser's CPU, process and X server.
 // Run: build/bench/bench_sdl_pacing BEFORE_BINARY [AFTER_BINARY]; the after side defaults to the
 // binary built with this bench.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "bench/window_run.h"
+#include "bench/x_server.h"
 
 namespace {
 
@@ -42,6 +40,8 @@ long contextSwitches(pid_t pid) {
 // An Xvfb of its own and kopflos in it.
 struct Side {
   const char* name = "";
+  std::optional<bench::XServer> server;
+  std::unique_ptr<bench::ChildProcess> process;
   pid_t xvfb = -1;
   pid_t game = -1;
   double cpuFrom = 0;
@@ -49,46 +49,18 @@ struct Side {
   long switchesFrom = 0;
 };
 
-// Starts an Xvfb on a free display; returns its display number, or -1.
-int startXvfb(Side& side) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  side.xvfb = fork();
-  if (side.xvfb == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char text[16] = {};
-  const ssize_t length = read(fds[0], text, sizeof text - 1);
-  close(fds[0]);
-  return length > 0 ? std::atoi(text) : -1;
-}
-
+// Starts the side's Xvfb and `binary` on it, sound into the disk driver; false without an Xvfb.
 bool start(Side& side, const char* binary) {
-  const int display = startXvfb(side);
-  if (display < 0) return false;
-  side.game = fork();
-  if (side.game == 0) {
-    setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    freopen("/dev/null", "w", stderr);
-    execl(binary, binary, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return true;
-}
-
-void stop(Side& side) {
-  for (const pid_t pid : {side.game, side.xvfb}) {
-    if (pid <= 0) continue;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
+  side.server = bench::startXServer("/dev/null", "1280x1024x24");
+  if (!side.server) return false;
+  side.process = std::make_unique<bench::ChildProcess>(
+      std::vector<std::string>{binary},
+      std::vector<std::string>{"DISPLAY=" + side.server->display, "SDL_AUDIODRIVER=disk",
+                               "SDL_DISKAUDIOFILE=/dev/null"},
+      "/dev/null");
+  side.xvfb = side.server->process->pid();
+  side.game = side.process->pid();
+  return side.game > 0;
 }
 
 }  // namespace
@@ -106,7 +78,6 @@ int main(int argc, char** argv) {
   const Clock::time_point startedAt = Clock::now();
   if (!start(sides[0], beforeBinary) || !start(sides[1], afterBinary)) {
     std::fprintf(stderr, "sdl pacing: cannot start Xvfb\n");
-    for (Side& side : sides) stop(side);
     return 1;
   }
   std::printf("before: %s\nafter:  %s\n", beforeBinary, afterBinary);
@@ -145,6 +116,6 @@ int main(int argc, char** argv) {
         switches / span);
   }
   std::printf("chooser CPU after / before: %.2f\n", total[0] > 0 ? total[1] / total[0] : 0.0);
-  for (Side& side : sides) stop(side);
+  // The sides end their programs, then their X servers, as they go out of scope.
   return 0;
 }

@@ -8,11 +8,10 @@
 // disk audio driver, so no sound device is needed. The program's own timings bring it to the
 // chooser: intro 16 s, title song 13.4 s, then 3 s.
 //
-// To weigh two builds against each other, each in its own X server started by xvfb-run:
+// To weigh two builds against each other, each on an Xvfb of its own:
 //   build/bench/bench_sdl_window_cost --compare BEFORE AFTER [KOPFLOS OPTIONS]
 // prints the CPU of each program and of its Xvfb over the intro, their memory in the intro and at
 // the chooser, and the ratio of AFTER's CPU (program + Xvfb) to BEFORE's.
-#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +21,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/window_run.h"
+#include "bench/x_server.h"
 
 namespace {
 
@@ -80,71 +82,35 @@ bool haveXdotool() {
 
 // The screen every compared program's Xvfb has: the default window fills it at 1280x960.
 constexpr const char* compareScreen = "1280x960x24";
-constexpr double compareStaggerSeconds = 1.5;  // xvfb-run -a picks its display after the other
 
-// One program under its own xvfb-run: the script, and the program and Xvfb it starts.
+// One program on its own Xvfb, started at `start`.
 struct XvfbRun {
   std::string binary;
-  pid_t script = 0;
+  std::optional<bench::XServer> server;
+  std::unique_ptr<bench::ChildProcess> process;
   pid_t program = 0;
   pid_t xvfb = 0;
   Clock::time_point start;
 };
 
-// The name /proc gives process `pid`.
-std::string commandOf(pid_t pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
-}
-
-// The parent of process `pid`, 0 when it is gone.
-pid_t parentOf(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  if (text.empty()) return 0;
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string state;
-  pid_t parent = 0;
-  fields >> state >> parent;
-  return parent;
-}
-
-// Finds the Xvfb and the program among the children of `run`'s xvfb-run.
-void findChildren(XvfbRun& run) {
-  const std::string programName = run.binary.substr(run.binary.rfind('/') + 1).substr(0, 15);
-  for (int tries = 0; tries < 100 && (run.program == 0 || run.xvfb == 0); ++tries) {
-    DIR* proc = opendir("/proc");
-    while (dirent* entry = proc ? readdir(proc) : nullptr) {
-      const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-      if (pid <= 0 || parentOf(pid) != run.script) continue;
-      const std::string name = commandOf(pid);
-      if (name == "Xvfb") run.xvfb = pid;
-      if (name == programName) run.program = pid;
-    }
-    if (proc) closedir(proc);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-}
-
-// Starts `binary` with `options` under its own xvfb-run.
-XvfbRun startUnderXvfb(const std::string& binary, const std::vector<std::string>& options) {
-  XvfbRun run{.binary = binary, .start = Clock::now()};
-  std::vector<std::string> arguments{"xvfb-run", "-a", "-s",
-                                     std::string("-screen 0 ") + compareScreen, binary};
+// Starts `binary` with `options` on an Xvfb of its own; its pids stay 0 when either failed.
+std::unique_ptr<XvfbRun> startUnderXvfb(const std::string& binary,
+                                        const std::vector<std::string>& options) {
+  auto run = std::make_unique<XvfbRun>();
+  run->binary = binary;
+  run->start = Clock::now();
+  run->server = bench::startXServer("/dev/null", compareScreen);
+  if (!run->server) return run;
+  std::vector<std::string> arguments{binary};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  std::vector<char*> argvOut;
-  for (std::string& argument : arguments) argvOut.push_back(argument.data());
-  argvOut.push_back(nullptr);
-  run.script = fork();
-  if (run.script == 0) {
-    // Its own process group, so that ending it ends its Xvfb too.
-    setpgid(0, 0);
-    execvp(argvOut[0], argvOut.data());
-    _exit(127);
+  std::vector<std::string> environment{"DISPLAY=" + run->server->display};
+  for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"}) {
+    if (const char* value = std::getenv(name))
+      environment.push_back(std::string(name) + "=" + value);
   }
-  findChildren(run);
+  run->process = std::make_unique<bench::ChildProcess>(arguments, environment, "/dev/null");
+  run->xvfb = run->server->process->pid();
+  run->program = run->process->pid() > 0 ? run->process->pid() : 0;
   return run;
 }
 
@@ -161,15 +127,13 @@ RunCpu cpuOf(const XvfbRun& run) {
 // Runs `before` and `after` side by side, each in its own Xvfb, and prints what each costs.
 int compare(const std::string& before, const std::string& after,
             const std::vector<std::string>& options) {
-  std::vector<XvfbRun> runs;
+  std::vector<std::unique_ptr<XvfbRun>> runs;
   runs.push_back(startUnderXvfb(before, options));
-  std::this_thread::sleep_for(std::chrono::duration<double>(compareStaggerSeconds));
   runs.push_back(startUnderXvfb(after, options));
-  for (const XvfbRun& run : runs) {
-    if (run.program == 0 || run.xvfb == 0) {
-      std::fprintf(stderr, "sdl window cost: %s did not start under xvfb-run\n",
-                   run.binary.c_str());
-      for (const XvfbRun& each : runs) kill(-each.script, SIGTERM);
+  for (const auto& run : runs) {
+    if (run->program == 0 || run->xvfb == 0) {
+      std::fprintf(stderr, "sdl window cost: %s did not start on an Xvfb of its own\n",
+                   run->binary.c_str());
       return 1;
     }
   }
@@ -178,13 +142,13 @@ int compare(const std::string& before, const std::string& after,
   std::vector<RunCpu> to(runs.size());
   std::vector<std::string> introRss(runs.size());
   for (size_t at = 0; at < runs.size(); ++at) {
-    sleepUntil(runs[at].start, introFromSeconds);
-    from[at] = cpuOf(runs[at]);
+    sleepUntil(runs[at]->start, introFromSeconds);
+    from[at] = cpuOf(*runs[at]);
   }
   for (size_t at = 0; at < runs.size(); ++at) {
-    sleepUntil(runs[at].start, introToSeconds);
-    to[at] = cpuOf(runs[at]);
-    introRss[at] = statusField(runs[at].program, "VmRSS");
+    sleepUntil(runs[at]->start, introToSeconds);
+    to[at] = cpuOf(*runs[at]);
+    introRss[at] = statusField(runs[at]->program, "VmRSS");
   }
   std::vector<double> totals(runs.size());
   for (size_t at = 0; at < runs.size(); ++at) {
@@ -194,24 +158,21 @@ int compare(const std::string& before, const std::string& after,
     std::printf(
         "%s %s: intro %.0f s to %.0f s: program %.1f%%, its Xvfb %.1f%%, together %.1f%% of one "
         "core; RSS %s\n",
-        at == 0 ? "before" : "after", runs[at].binary.c_str(), introFromSeconds, introToSeconds,
+        at == 0 ? "before" : "after", runs[at]->binary.c_str(), introFromSeconds, introToSeconds,
         program, xvfb, totals[at], introRss[at].c_str());
   }
   for (size_t at = 0; at < runs.size(); ++at) {
-    sleepUntil(runs[at].start, chooserFromSeconds);
+    sleepUntil(runs[at]->start, chooserFromSeconds);
     std::printf("%s: chooser, at %.0f s: RSS %s (peak %s), GL libraries mapped: %s\n",
                 at == 0 ? "before" : "after", chooserFromSeconds,
-                statusField(runs[at].program, "VmRSS").c_str(),
-                statusField(runs[at].program, "VmHWM").c_str(),
-                glLibraries(runs[at].program).c_str());
+                statusField(runs[at]->program, "VmRSS").c_str(),
+                statusField(runs[at]->program, "VmHWM").c_str(),
+                glLibraries(runs[at]->program).c_str());
   }
   if (totals[0] > 0) {
     std::printf("after / before, program + Xvfb over the intro: %.2f\n", totals[1] / totals[0]);
   }
-  for (const XvfbRun& run : runs) {
-    kill(run.program, SIGTERM);
-    waitpid(run.script, nullptr, 0);
-  }
+  // The runs end their programs, then their X servers, as they go out of scope.
   return 0;
 }
 

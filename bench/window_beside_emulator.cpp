@@ -23,7 +23,6 @@
 // of its X server, from /proc/PID/stat, and kopflos's VmRSS and VmHWM at 10 s; min, median and max
 // over the runs (default 3), then each against what it should meet. It exits 1 only when
 // something failed to start.
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +38,7 @@
 #include "bench/child_process.h"
 #include "bench/process_stat.h"
 #include "bench/vga_band_program.h"
+#include "bench/x_server.h"
 
 namespace {
 
@@ -52,7 +52,6 @@ constexpr size_t beforeAt = 2;
 
 constexpr double measureFromSeconds = 2;
 constexpr double measureToSeconds = 10;
-constexpr double displayWaitSeconds = 10;
 constexpr double mostCpuPercent = 6;        // of one core, window and X server together
 constexpr double mostShareOfPeer = 0.5;     // of the emulator and its X server
 constexpr double mostMemoryMegabytes = 20;  // resident, at the peak
@@ -75,37 +74,6 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
-
-// A virtual X server and the display it took.
-struct XServer {
-  std::unique_ptr<ChildProcess> process;
-  std::string display;
-};
-
-// Starts Xvfb and waits until it has said which display it took; nullopt when it did not.
-std::optional<XServer> startXServer(const std::filesystem::path& logPath) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return std::nullopt;
-  XServer server;
-  server.process = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                               "1280x960x24", "-nolisten", "tcp"},
-      std::vector<std::string>{}, logPath.string(), pipeFds[1]);
-  close(pipeFds[1]);
-  std::string number;
-  const Clock::time_point deadline =
-      Clock::now() + std::chrono::milliseconds(static_cast<int>(displayWaitSeconds * 1000));
-  for (char letter = 0; letter != '\n' && Clock::now() < deadline;) {
-    pollfd readable{pipeFds[0], POLLIN, 0};
-    if (poll(&readable, 1, 100) <= 0) continue;
-    if (read(pipeFds[0], &letter, 1) != 1) break;
-    if (letter >= '0' && letter <= '9') number += letter;
-  }
-  close(pipeFds[0]);
-  if (number.empty() || !server.process->alive()) return std::nullopt;
-  server.display = ":" + number;
-  return server;
-}
 
 // A fresh home folder for one program, so no settings of the player's reach it.
 std::string freshHome(const std::filesystem::path& folder, const std::string& name) {
@@ -130,7 +98,7 @@ std::filesystem::path writeDosFiles(const std::filesystem::path& folder) {
 // One window or emulator under measurement, on its own X server.
 struct Measured {
   std::string name;
-  std::optional<XServer> server;
+  std::optional<bench::XServer> server;
   std::unique_ptr<ChildProcess> process;
   double cpuAtFrom = 0;
   double serverCpuAtFrom = 0;
@@ -177,7 +145,7 @@ std::optional<std::vector<Figures>> measureOnce(const Options& options) {
   measured.push_back({"DOSBox", {}, {}});
   if (!options.before.empty()) measured.push_back({"before", {}, {}});
   for (Measured& one : measured) {
-    one.server = startXServer(folder.path() / (one.name + "-xvfb.log"));
+    one.server = bench::startXServer((folder.path() / (one.name + "-xvfb.log")).string());
     if (!one.server) {
       std::fprintf(stderr, "window beside emulator: Xvfb for %s did not start\n", one.name.c_str());
       printLogTail(folder.path() / (one.name + "-xvfb.log"));
