@@ -45,10 +45,12 @@ class WebHost : public Host {
   // Every held key goes up, as the page lost the keyboard.
   void releaseHeldKeys();
 
-  // The shortest sleep of a wait for a key: the page then wakes about 30 times a second while
-  // the program only polls the keyboard. Not longer: a loop with several reads a round (the
-  // chooser's three, each with a test of its own) then meets a player's steady presses at
-  // different reads, where polls a fifth of a second apart let each press meet the same one.
+  // The shortest sleep of a wait for a key: at most about 30 wakes a second where the program
+  // polls the keyboard among other work (the machine's clock sleeps longer still where it only
+  // polls, and a key ends that sleep at once). Not longer here: a loop with several reads a
+  // round (the chooser's three, each with a test of its own) then meets a player's steady
+  // presses at different reads, where polls a fifth of a second apart that no key ends let each
+  // press meet the same one.
   static constexpr double shortestKeySleepSeconds = 0.033;
   // The shortest sleep of a wait on the clock: the machine shows at most 60 frames a second,
   // and the page's timers count whole milliseconds, so 16 would wake before the next frame.
