@@ -44,8 +44,8 @@ TEST(BrokenPipeWindow, PlaysOnAndItsRecordingStillEnds) {
        1,
        "kopflos: cannot write transcript '/dev/stdout': Broken pipe"},
   };
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  auto display = std::make_unique<VirtualDisplay>();
+  ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
   for (const BrokenPipeWindowCase& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path directory =
@@ -53,18 +53,22 @@ TEST(BrokenPipeWindow, PlaysOnAndItsRecordingStillEnds) {
     const fs::path recording = directory / "recording.txt";
     std::vector<std::string> options = {"--record", recording.string()};
     options.insert(options.end(), c.options.begin(), c.options.end());
-    auto run = std::make_unique<WindowRun>(display, directory, options, std::vector<std::string>{},
+    auto run = std::make_unique<WindowRun>(*display, directory, options, std::vector<std::string>{},
                                            c.onBrokenPipe);
     ASSERT_GT(run->pid(), 0);
     // Once seen under the sanitizers on a loaded two-core machine: the run ended before its
     // window came, with its standard error (the broken pipe) unable to say why. One more start
-    // tells a start that failed once from one that always fails.
+    // tells a start that failed once from one that always fails. Once the display itself would
+    // not take the window ("no display to open a window on"): the second start gets a fresh one.
     if (run->windowId().empty() && run->ended()) {
       const std::optional<int> firstStatus = run->exitStatus();
       std::fprintf(stderr, "the first start ended before its window, with status %d\n",
                    firstStatus.value_or(-1));
       fs::remove(recording);
-      run = std::make_unique<WindowRun>(display, directory, options, std::vector<std::string>{},
+      run.reset();
+      display = std::make_unique<VirtualDisplay>();
+      ASSERT_FALSE(display->name().empty()) << "Xvfb did not start again";
+      run = std::make_unique<WindowRun>(*display, directory, options, std::vector<std::string>{},
                                         c.onBrokenPipe);
     }
     WindowRun& window = *run;
