@@ -2,7 +2,7 @@
 // intro's first frame, the golden session on the virtual clock against the native runner, and
 // the CPU the browser uses while the intro plays and while the tab waits at the chooser, for
 // this page beside the page as it was before the screen was drawn by changed rows.
-// Run: node bench/web_page.mjs [--cpu-only] [--runs N] (after make web; KOPFLOS_WEB_PAGE and
+// Run: node bench/web_page.mjs [--cpu-only] [--runs N] [--viewport WIDTHxHEIGHT] (after make web; KOPFLOS_WEB_PAGE and
 // KOPFLOS_NATIVE_BUILD as in the web tests; KOPFLOS_BEFORE_PAGE names the earlier page, else it
 // is built once from commit 28632f7 into build-web-before/).
 import { execFileSync } from "node:child_process";
@@ -16,8 +16,14 @@ import { nativeBuild, runNative, sourceDir, webPage } from "../tests/web/native.
 import { runInPage } from "../tests/web/page_run.mjs";
 
 const { values: options } = parseArgs({
-  options: { "cpu-only": { type: "boolean", default: false }, runs: { type: "string", default: "3" } },
+  options: {
+    "cpu-only": { type: "boolean", default: false },
+    runs: { type: "string", default: "3" },
+    viewport: { type: "string", default: "800x600" },
+  },
 });
+// The page's size in CSS pixels, which sets how large it draws the picture.
+const [viewportWidth, viewportHeight] = options.viewport.split("x").map(Number);
 const address = "file://" + webPage;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -81,6 +87,7 @@ async function pageCpu(pagePath, name, run) {
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage();
+    await page.setViewport({ width: viewportWidth, height: viewportHeight });
     await page.goto("file://" + pagePath);
     const root = browser.process().pid;
     await page.click("#overlay");
@@ -121,7 +128,7 @@ async function cpuFigures(runCount) {
     const sorted = [...values].sort((a, b) => a - b);
     return `${sorted[0].toFixed(1)}/${median(sorted).toFixed(1)}/${sorted[sorted.length - 1].toFixed(1)}`;
   };
-  console.log(`% of one core, min/median/max of ${runCount} runs (before: ${pages.before}; after: ${pages.after}):`);
+  console.log(`% of one core at ${options.viewport}, min/median/max of ${runCount} runs (before: ${pages.before}; after: ${pages.after}):`);
   const figures = [
     ["intro, whole browser", (result) => result.intro.tree],
     ["intro, renderer", (result) => result.intro.renderer],

@@ -33,40 +33,60 @@
     return null;
   }
 
-  // The screen at 4:3, as on a monitor of its day: whole multiples of the picture where they
-  // fit, else the largest 4:3 box; the page's black is the letterbox around it.
+  // The frame at its own size, where the rows a frame changes are put; the canvas shown holds it
+  // enlarged by whole factors (nearest neighbour, so each pixel a block), and the browser
+  // shrinks that smoothly to the picture's size.
+  const frame = document.createElement("canvas");
+  [frame.width, frame.height] = [canvas.width, canvas.height];
+  const frameContext = frame.getContext("2d", { alpha: false });
+  let factors = { x: 1, y: 1 };
+
+  // Copies `rowCount` rows of the frame from `firstRow` onto the canvas shown, enlarged.
+  function enlargeRows(firstRow, rowCount) {
+    const [x, y] = [factors.x, factors.y];
+    context.drawImage(frame, 0, firstRow, frame.width, rowCount, 0, firstRow * y, frame.width * x, rowCount * y);
+  }
+
+  // The screen at 4:3, as on a monitor of its day, as large as the page has room for; the
+  // page's black is the letterbox around it. A change of the factors enlarges the frame anew.
   function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const shownWidth = canvas.width;
-    const shownHeight = (canvas.width * 3) / 4;
-    const room = Math.min((canvas.parentElement.clientWidth * ratio) / shownWidth, (canvas.parentElement.clientHeight * ratio) / shownHeight);
-    const scale = room >= 1 ? Math.floor(room) : room;
-    canvas.style.width = (shownWidth * scale) / ratio + "px";
-    canvas.style.height = (shownHeight * scale) / ratio + "px";
+    const fit = bar.placeBar(frame.width, frame.height);
+    canvas.style.width = fit.cssWidth + "px";
+    canvas.style.height = fit.cssHeight + "px";
+    if (fit.xFactor === factors.x && fit.yFactor === factors.y && canvas.width === frame.width * fit.xFactor &&
+        canvas.height === frame.height * fit.yFactor) {
+      return;
+    }
+    factors = { x: fit.xFactor, y: fit.yFactor };
+    [canvas.width, canvas.height] = [frame.width * factors.x, frame.height * factors.y];
+    context.imageSmoothingEnabled = false; // a canvas's new size resets its drawing state
+    enlargeRows(0, frame.height);
   }
   window.addEventListener("resize", fitCanvas);
 
   // Shows the frame `rgba` (width * height pixels, 4 bytes each) for `owner`, which last gave
   // the canvas a frame that differs from this one only in the `rowCount` rows from `firstRow`;
-  // only those rows are copied and drawn. The canvas stays at the frame's own size, scaled by
-  // the browser, which costs it less than a canvas at the size shown.
+  // only those rows are copied, enlarged and drawn.
   function draw(owner, rgba, width, height, firstRow, rowCount) {
     // Kept for the benchmarks: how long the page took to show the program's first frame.
     if (window.kopflos.firstFrameMs === null) window.kopflos.firstFrameMs = performance.now();
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    if (frame.width !== width || frame.height !== height) {
+      [frame.width, frame.height] = [width, height];
       image = null;
-      fitCanvas();
     }
     if (!image || owner !== canvasOwner) {
-      image = image || context.createImageData(width, height);
+      image = image || frameContext.createImageData(width, height);
       canvasOwner = owner;
       [firstRow, rowCount] = [0, height];
     }
     const [begin, end] = [firstRow * width * 4, (firstRow + rowCount) * width * 4];
     image.data.set(rgba.subarray(begin, end), begin);
-    context.putImageData(image, 0, 0, 0, firstRow, width, rowCount);
+    frameContext.putImageData(image, 0, 0, 0, firstRow, width, rowCount);
+    if (canvas.width !== width * factors.x || canvas.height !== height * factors.y) {
+      fitCanvas();
+    } else {
+      enlargeRows(firstRow, rowCount);
+    }
   }
 
   // Gives the page control at once: a message to itself is not slowed as nested timers are.

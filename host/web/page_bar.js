@@ -1,7 +1,19 @@
 // The page around the picture: its buttons (fast forward, mute, volume, help, fullscreen), the
-// help panel, the notices shown over the picture, the pointer hidden while idle, and the
-// switch to touch controls.
+// help panel, the notices shown over the picture, the pointer hidden while idle, the switch to
+// touch controls, and where the bar goes so that the picture is as large as it can be.
 "use strict";
+
+// The picture for a `frameWidth` x `frameHeight` frame in `roomWidth` x `roomHeight` device
+// pixels: the largest 4:3 box there (`width` x `height`), and the whole factors per axis that
+// first enlarge the frame to at least that box, so that the smooth shrink to it after them
+// leaves each of the frame's pixels a crisp block with at most a one-pixel soft edge.
+function kopflosSharpFit(roomWidth, roomHeight, frameWidth, frameHeight) {
+  let [width, height] = [roomWidth, Math.round((roomWidth * 3) / 4)];
+  if (height > roomHeight) [width, height] = [Math.round((roomHeight * 4) / 3), roomHeight];
+  [width, height] = [Math.max(1, Math.min(width, roomWidth)), Math.max(1, Math.min(height, roomHeight))];
+  const factor = (shown, frame) => Math.max(1, Math.ceil(shown / Math.max(1, frame)));
+  return { width, height, xFactor: factor(width, frameWidth), yFactor: factor(height, frameHeight) };
+}
 
 class KopflosPageBar {
   // `texts` are the page's words; `onSound({muted, volume})` is told each change of the sound's
@@ -17,6 +29,7 @@ class KopflosPageBar {
     this.muteButton = this.element("mute");
     this.volumeSlider = this.element("volume");
     this.fastButton = this.element("fast");
+    this.stage = this.element("stage");
     this.sound = this.savedSound();
     this.showTexts();
     this.volumeSlider.value = String(Math.round(this.sound.volume * 100));
@@ -67,6 +80,25 @@ class KopflosPageBar {
       list.append(term, description);
     }
     this.fullscreenChanged();
+  }
+
+  // Puts the bar beside the picture or below it, whichever leaves the larger picture for a
+  // `frameWidth` x `frameHeight` frame (beside when both do, as it costs nothing where the page
+  // is wider than 4:3), and gives that picture's fit in CSS pixels and whole factors.
+  placeBar(frameWidth, frameHeight) {
+    const ratio = window.devicePixelRatio || 1;
+    // A phone held upright has its controls below the picture, and the bar with them.
+    const upright = document.body.classList.contains("touch") && window.matchMedia?.("(orientation: portrait)").matches;
+    let best = null;
+    for (const place of upright ? ["below"] : ["beside", "below"]) {
+      document.body.dataset.bar = place;
+      const room = [Math.floor(this.stage.clientWidth * ratio), Math.floor(this.stage.clientHeight * ratio)];
+      const fit = kopflosSharpFit(...room, frameWidth, frameHeight);
+      if (!best || fit.width * fit.height > best.fit.width * best.fit.height) best = { place, fit };
+    }
+    document.body.dataset.bar = best.place;
+    const fit = best.fit;
+    return { ...fit, cssWidth: fit.width / ratio, cssHeight: fit.height / ratio };
   }
 
   // Shows `text` over the picture for about two seconds.

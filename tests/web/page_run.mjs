@@ -45,11 +45,36 @@ export async function runInPage(page, scriptText, options = {}) {
   return { ...result, shots, captures: result.captures.map((text) => Buffer.from(text, "base64")) };
 }
 
+// The frame the canvas shows, at the frame's size (`width` x `height`, 4 numbers a pixel), read
+// from the canvas that holds it enlarged by whole factors; a pixel whose block is not one colour
+// is -1 in each number, which no colour equals. Null when the canvas is no such enlargement.
+export async function frameOnCanvas(page, width, height) {
+  return page.evaluate(
+    ({ width, height }) => {
+      const canvas = document.getElementById("screen");
+      const [xFactor, yFactor] = [canvas.width / width, canvas.height / height];
+      if (!Number.isInteger(xFactor) || !Number.isInteger(yFactor) || xFactor < 1 || yFactor < 1) return null;
+      const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      const pixels = new Uint32Array(bytes.buffer);
+      const frame = new Array(width * height * 4);
+      for (let row = 0; row < height; ++row) {
+        for (let column = 0; column < width; ++column) {
+          const corner = row * yFactor * canvas.width + column * xFactor;
+          let even = true;
+          for (let dy = 0; dy < yFactor && even; ++dy) {
+            for (let dx = 0; dx < xFactor && even; ++dx) even = pixels[corner + dy * canvas.width + dx] === pixels[corner];
+          }
+          for (let k = 0; k < 4; ++k) frame[(row * width + column) * 4 + k] = even ? bytes[corner * 4 + k] : -1;
+        }
+      }
+      return frame;
+    },
+    { width, height },
+  );
+}
+
 // Whether the canvas shows `shot` ({width, height, rgba} as an array), pixel for pixel.
 export async function showsScreen(page, shot) {
-  return page.evaluate(({ width, height, rgba }) => {
-    const canvas = document.getElementById("screen");
-    if (canvas.width !== width || canvas.height !== height) return false;
-    return canvas.getContext("2d").getImageData(0, 0, width, height).data.every((value, i) => value === rgba[i]);
-  }, shot);
+  const frame = await frameOnCanvas(page, shot.width, shot.height);
+  return frame !== null && frame.every((value, i) => value === shot.rgba[i]);
 }

@@ -9,7 +9,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import { runNative } from "./native.mjs";
-import { openPage } from "./page_run.mjs";
+import { frameOnCanvas, openPage } from "./page_run.mjs";
 import { readIndexedPng, rgbaOf } from "./png_indices.mjs";
 
 // The session's steps by the native runner, at timings far apart: a pixel that is the same in
@@ -90,19 +90,16 @@ function expectedScreens() {
   return screens;
 }
 
-// The canvas's pixels that differ from `screen` where it is checked (or its size), or 0.
+// The canvas's pixels that differ from `screen` where it is checked (Infinity when the canvas
+// is no whole enlargement of its size), or 0.
 async function differingPixels(page, screen) {
-  const canvas = await page.evaluate(() => {
-    const element = document.getElementById("screen");
-    const data = element.getContext("2d").getImageData(0, 0, element.width, element.height).data;
-    return { width: element.width, height: element.height, data: Array.from(data) };
-  });
-  if (canvas.width !== screen.width || canvas.height !== screen.height) return Infinity;
+  const frame = await frameOnCanvas(page, screen.width, screen.height);
+  if (frame === null) return Infinity;
   let differing = 0;
   for (let i = 0; i < screen.checked.length; ++i) {
     if (!screen.checked[i]) continue;
     for (let k = 0; k < 4; ++k) {
-      if (canvas.data[i * 4 + k] !== screen.rgba[i * 4 + k]) {
+      if (frame[i * 4 + k] !== screen.rgba[i * 4 + k]) {
         ++differing;
         break;
       }
