@@ -13,6 +13,9 @@ packages="g++ make cmake pkg-config libsdl2-dev libspeexdsp-dev libx11-dev libpn
 console-setup-linux"
 case "${1:-}" in --test | --web) packages="$packages googletest libgtest-dev xvfb xauth xdotool" ;; esac
 [ "${1:-}" = "--bench" ] && packages="$packages xvfb xauth xdotool dosbox x11-apps netpbm"
+# The Wayland window test and bench: weston on the virtual X server, and Mesa's software
+# rasteriser, which SDL's Wayland windows draw with where there is no GPU.
+case "${1:-}" in --test | --bench) packages="$packages weston libgl1-mesa-dri" ;; esac
 [ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
 case "${1:-}" in --package | --package-test) packages="$packages dpkg-dev file" ;; esac
 [ "${1:-}" = "--package-test" ] && packages="$packages lintian appstream desktop-file-utils debootstrap"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 #include "host/sdl/renderer_choice.h"
@@ -40,14 +41,37 @@ bool firstAcceleratedRendererUsesGl() {
   return false;
 }
 
+// Whether SDL's video driver gives a window no framebuffer of its own, so that its surface can only
+// be a texture one of SDL's renderers draws (SDL 2's Wayland driver draws with GL or Vulkan alone).
+bool surfaceOnlyThroughRenderer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "wayland") == 0;
+}
+
+// The name of the renderer SDL keeps for `window`, or "a renderer" when it keeps none.
+std::string windowRendererName(SDL_Window* window) {
+  SDL_RendererInfo info{};
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "a renderer";
+  return std::string("SDL's ") + info.name + " renderer";
+}
+
 }  // namespace
 
 SdlDisplay::SdlDisplay(const std::string& title, DisplaySettings settings, bool tryAccelerated)
     : settings_(settings) {
-  // SDL's own X11 image stays the window surface, put a rectangle at a time, not a GL texture.
-  keepSoftwareRenderingOffGl();
+  // SDL's own X11 image stays the window surface, put a rectangle at a time, not a GL texture;
+  // a window system with no image of its own gets the surface through SDL's renderer instead.
+  // SDL decides this at the first surface it makes, so it is asked for before the window.
+  surfaceThroughRenderer_ = surfaceOnlyThroughRenderer();
+  if (surfaceThroughRenderer_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+  } else {
+    keepSoftwareRenderingOffGl();
+  }
   const bool named = rendererNamed();
-  const bool trial = tryAccelerated && !named;
+  // Such a surface holds the window's renderer: no second one can open beside it to be timed.
+  const bool trial = tryAccelerated && !named && !surfaceThroughRenderer_;
   openWindow(title, trial && firstAcceleratedRendererUsesGl());
   if (named) {
     std::string reason;
@@ -95,13 +119,24 @@ void SdlDisplay::openSurfaceOrRenderer() {
   presenter_.reset();
   std::string surfaceReason;
   presenter_ = SurfacePresenter::open(window_.get(), settings_.scaling, surfaceReason);
-  if (presenter_) return;
+  if (presenter_) {
+    if (surfaceThroughRenderer_)
+      tellOnce("drawing into the window surface through " + windowRendererName(window_.get()));
+    return;
+  }
   std::string rendererReason;
   presenter_ = TexturePresenter::open(window_.get(), settings_.scaling, 0, rendererReason);
   if (!presenter_) {
     throw std::runtime_error("cannot draw into the window: " + surfaceReason + "; " +
                              rendererReason);
   }
+  tellOnce(surfaceReason + "; drawing with SDL's " + presenter_->name() + " renderer");
+}
+
+void SdlDisplay::tellOnce(const std::string& choice) {
+  if (choice == told_) return;
+  told_ = choice;
+  std::cerr << "kopflos: " << choice << "\n";
 }
 
 void SdlDisplay::switchTo(PresentPath path) {

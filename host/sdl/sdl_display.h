@@ -24,8 +24,10 @@ class SdlDisplay {
  public:
   // Opens the window at the largest 4:3 size the desktop takes, drawn into its own surface; with
   // `tryAccelerated` (see acceleratedRendererAvailable()) the first changed frames time SDL's
-  // accelerated renderer against it and the cheaper stays. A renderer the user names in
-  // SDL_RENDER_DRIVER always draws, and one draws where the window has no surface. Throws
+  // accelerated renderer against it and the cheaper stays. Where the window system keeps no
+  // image of the window (Wayland) the surface is a texture of SDL's renderer; a renderer the
+  // user names in SDL_RENDER_DRIVER always draws, and one draws where the window has no surface.
+  // A way other than the window's own surface is said on standard error. Throws
   // std::runtime_error with SDL's reason.
   explicit SdlDisplay(const std::string& title, DisplaySettings settings = {},
                       bool tryAccelerated = false);
@@ -71,8 +73,12 @@ class SdlDisplay {
   void openSurfaceOrRenderer();
   // Draws with `path` from now on, or with the other when it cannot be had.
   void switchTo(PresentPath path);
+  // Says on standard error how the window is drawn, unless that was the last thing said.
+  void tellOnce(const std::string& choice);
 
   DisplaySettings settings_;
+  bool surfaceThroughRenderer_ = false;  // the window system has no image of the window's own
+  std::string told_;                     // how the window is drawn, as last said
   WindowHandle window_;
   std::unique_ptr<FramePresenter> presenter_;
   std::optional<PresentPathTrial> trial_;  // while the surface and the renderer are compared

@@ -32,14 +32,6 @@ std::string firstDifference(const std::string& window, const std::string& replay
   return window == replay ? "" : "the same lines, other bytes (a last newline?)";
 }
 
-// A key sent at a moment after the program's start, held for a while (the chooser and the
-// replay question read one key per test, so a tap may meet the wrong one).
-struct Stroke {
-  int atMilliseconds;
-  const char* key;  // xdotool's name
-  int holdMilliseconds;
-};
-
 // Keys during the intro and the title song, the chooser's 1 once the song is over, a pass of the
 // play loop (the play screen takes some seconds to come up; a shot holds the game for its sounds),
 // Esc, and keys at the results.
@@ -71,16 +63,8 @@ TEST(RecordedWindowSession, ReplaysHeadlessToTheSameTranscriptAndEndsWhereTheWin
   const std::string window = run.windowId();
   ASSERT_FALSE(window.empty()) << run.standardError();
 
-  const auto at = [&](int milliseconds) {
-    std::this_thread::sleep_until(started + std::chrono::milliseconds(milliseconds));
-  };
-  for (const Stroke& stroke : session) {
-    at(stroke.atMilliseconds);
-    run.commandOutput(std::string("xdotool keydown ") + stroke.key);
-    at(stroke.atMilliseconds + stroke.holdMilliseconds);
-    run.commandOutput(std::string("xdotool keyup ") + stroke.key);
-  }
-  at(closeAtMilliseconds);
+  playStrokes(run, started, session);
+  std::this_thread::sleep_until(started + std::chrono::milliseconds(closeAtMilliseconds));
   ASSERT_FALSE(run.ended()) << run.standardError();
   run.commandOutput("xdotool windowclose " + window);
   const std::optional<int> status = run.exitStatus();

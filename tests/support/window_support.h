@@ -230,4 +230,26 @@ class WindowRun {
   bool finished_ = false;
 };
 
+// A key sent at a moment after the program's start, held for a while (the chooser and the
+// replay question read one key per test, so a tap may meet the wrong one).
+struct Stroke {
+  int atMilliseconds;
+  const char* key;  // xdotool's name
+  int holdMilliseconds;
+};
+
+// Presses and releases each of `strokes` on the program's display at its moment after `started`.
+template <size_t count>
+void playStrokes(WindowRun& run, Clock::time_point started, const Stroke (&strokes)[count]) {
+  const auto at = [&](int milliseconds) {
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(milliseconds));
+  };
+  for (const Stroke& stroke : strokes) {
+    at(stroke.atMilliseconds);
+    run.commandOutput(std::string("xdotool keydown ") + stroke.key);
+    at(stroke.atMilliseconds + stroke.holdMilliseconds);
+    run.commandOutput(std::string("xdotool keyup ") + stroke.key);
+  }
+}
+
 }  // namespace window_support

@@ -1,0 +1,70 @@
+// A Wayland desktop for window tests: weston's x11 backend in a window on a virtual X server,
+// which gives its clients a seat (weston's headless backend has none, and SDL needs one).
+#pragma once
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "support/window_support.h"
+
+namespace window_support {
+
+// weston on `display`, its socket and runtime folder in `directory`, software-drawn.
+class WestonDisplay {
+ public:
+  WestonDisplay(const VirtualDisplay& display, const fs::path& directory)
+      : runtimeDirectory_(directory / "runtime"), logFile_(directory / "weston.txt") {
+    fs::create_directories(runtimeDirectory_);
+    // Wayland refuses a runtime folder others may read.
+    chmod(runtimeDirectory_.c_str(), 0700);
+    pid_ = spawn({"weston", "--backend=x11-backend.so", "--socket=" + socketName, "--width=1280",
+                  "--height=1024", "--use-pixman", "--idle-time=0", "--no-config"},
+                 environmentWith(
+                     {"DISPLAY=" + display.name(), "XDG_RUNTIME_DIR=" + runtimeDirectory_.string()},
+                     {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"}),
+                 logFile_.string());
+    // The socket exists once weston takes clients; its shell is ready soon after.
+    const auto giveUp = Clock::now() + patience;
+    while (pid_ > 0 && Clock::now() < giveUp && !fs::exists(socketPath())) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+      std::this_thread::sleep_for(pollInterval);
+    }
+    ready_ = pid_ > 0 && fs::exists(socketPath());
+  }
+  ~WestonDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  WestonDisplay(const WestonDisplay&) = delete;
+  WestonDisplay& operator=(const WestonDisplay&) = delete;
+
+  // Whether weston took its socket.
+  bool ready() const { return ready_; }
+  pid_t pid() const { return pid_; }
+  // What weston wrote, for a failure's message.
+  std::string log() const { return readFile(logFile_); }
+
+  // What a program on this desktop has in its environment, as a Wayland session sets it; the
+  // socket is named by its path, so the program needs no runtime folder of weston's.
+  std::vector<std::string> clientEnvironment() const {
+    return {"WAYLAND_DISPLAY=" + socketPath().string(), "SDL_VIDEODRIVER=wayland"};
+  }
+
+ private:
+  static inline const std::string socketName = "wayland-kopflos";
+  fs::path socketPath() const { return runtimeDirectory_ / socketName; }
+
+  fs::path runtimeDirectory_;
+  fs::path logFile_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+}  // namespace window_support
