@@ -34,9 +34,15 @@ foreach(file ${KOPFLOS_DATA_FILES})
 endforeach()
 # A data file made anew is embedded anew.
 set_target_properties(kopflos_web_program PROPERTIES OUTPUT_NAME kopflos SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} LINK_DEPENDS "${embedded_paths}")
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  LINK_DEPENDS "${embedded_paths};${CMAKE_SOURCE_DIR}/cmake/web_asyncify_remove.txt")
+# Asyncify instruments every function that may reach a wait through a call it cannot see into
+# (a virtual call, an exception's invoke, the allocator's handler): the listed ones never wait
+# (allocation, strings, drawing, text, the frame's way to the canvas), and run uninstrumented,
+# smaller and faster, at every frame.
 target_link_options(kopflos_web_program PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/cmake/web_asyncify_remove.txt
   -sMODULARIZE -sEXPORT_NAME=createKopflos -sSINGLE_FILE -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_kopflos_play,_kopflos_run_script,_kopflos_recording,_kopflos_transcript
