@@ -1,10 +1,11 @@
 // The web page's figures in headless Chromium: the file's size, the time from opening it to the
 // intro's first frame, the golden session on the virtual clock against the native runner, and
 // the CPU the browser uses while the intro plays and while the tab waits at the chooser, for
-// this page beside the page as it was before the screen was drawn by changed rows.
-// Run: node bench/web_page.mjs [--cpu-only] [--runs N] [--viewport WIDTHxHEIGHT] (after make web; KOPFLOS_WEB_PAGE and
-// KOPFLOS_NATIVE_BUILD as in the web tests; KOPFLOS_BEFORE_PAGE names the earlier page, else it
-// is built once from commit 28632f7 into build-web-before/).
+// this page beside the page as it was before, each process kind apart and the busiest threads.
+// Run: node bench/web_page.mjs [--cpu-only] [--runs N] [--floor] [--viewport WIDTHxHEIGHT] (after make web;
+// KOPFLOS_WEB_PAGE and KOPFLOS_NATIVE_BUILD as in the web tests; KOPFLOS_BEFORE_PAGE names the
+// earlier page, else it is built once from commit 28632f7 into build-web-before/). --floor
+// measures bench/web_floor.html beside them: the least a page that draws as the intro costs.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -19,6 +20,7 @@ const { values: options } = parseArgs({
   options: {
     "cpu-only": { type: "boolean", default: false },
     runs: { type: "string", default: "3" },
+    floor: { type: "boolean", default: false },
     viewport: { type: "string", default: "800x600" },
   },
 });
@@ -112,37 +114,56 @@ async function pageCpu(pagePath, name, run) {
   }
 }
 
-// The two pages side by side, each in its own browser at the same time, `runCount` times.
-async function cpuFigures(runCount) {
-  const pages = { before: beforePage(), after: webPage };
-  const results = { before: [], after: [] };
+// The figures of one reading: the whole tree and each kind of process.
+const shareFigures = [
+  ["whole browser", (shares) => shares.tree],
+  ["renderer", (shares) => shares.kinds.renderer],
+  ["GPU process", (shares) => shares.kinds["gpu-process"]],
+  ["utility (audio, network)", (shares) => shares.kinds.utility],
+  ["browser process", (shares) => shares.kinds.browser],
+];
+
+// The threads that used the most of a core in `readings`, their mean over them, busiest first.
+function busiestThreads(readings, count) {
+  const sums = {};
+  for (const reading of readings) {
+    for (const [name, percent] of Object.entries(reading.threads)) sums[name] = (sums[name] || 0) + percent;
+  }
+  return Object.entries(sums)
+    .map(([name, sum]) => [name, sum / readings.length])
+    .sort((a, b) => b[1] - a[1])
+    .slice(0, count);
+}
+
+// Every page of `pages` (name -> file) in its own browser at the same time, `runCount` times.
+async function cpuFigures(pages, runCount) {
+  const names = Object.keys(pages);
+  const results = Object.fromEntries(names.map((name) => [name, []]));
   for (let run = 1; run <= runCount; ++run) {
-    const [before, after] = await Promise.all([pageCpu(pages.before, "before", run), pageCpu(pages.after, "after", run)]);
-    results.before.push(before);
-    results.after.push(after);
+    const measured = await Promise.all(names.map((name) => pageCpu(pages[name], name, run)));
     const line = (result) =>
-      `intro ${result.intro.tree.toFixed(1)} % (renderer ${result.intro.renderer.toFixed(1)}, GPU ${result.intro.gpu.toFixed(1)}), chooser ${result.chooser.tree.toFixed(1)} %`;
-    console.log(`run ${run}: before ${line(before)}; after ${line(after)}`);
+      `intro ${result.intro.tree.toFixed(1)} % (renderer ${result.intro.kinds.renderer.toFixed(1)}, GPU ${result.intro.kinds["gpu-process"].toFixed(1)}), chooser ${result.chooser.tree.toFixed(1)} %`;
+    names.forEach((name, i) => results[name].push(measured[i]));
+    console.log(`run ${run}: ` + names.map((name, i) => `${name} ${line(measured[i])}`).join("; "));
   }
   const spread = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
     return `${sorted[0].toFixed(1)}/${median(sorted).toFixed(1)}/${sorted[sorted.length - 1].toFixed(1)}`;
   };
-  console.log(`% of one core at ${options.viewport}, min/median/max of ${runCount} runs (before: ${pages.before}; after: ${pages.after}):`);
-  const figures = [
-    ["intro, whole browser", (result) => result.intro.tree],
-    ["intro, renderer", (result) => result.intro.renderer],
-    ["intro, GPU process", (result) => result.intro.gpu],
-    ["chooser, whole browser", (result) => result.chooser.tree],
-    ["chooser, renderer", (result) => result.chooser.renderer],
-    ["chooser, GPU process", (result) => result.chooser.gpu],
-  ];
-  for (const [label, figure] of figures) {
-    const [before, after] = [results.before.map(figure), results.after.map(figure)];
-    const ratio = median(before) > 0 ? (median(after) / median(before)).toFixed(2) : "-";
-    console.log(`  ${label}: before ${spread(before)}, after ${spread(after)}, after/before ${ratio} (medians)`);
+  console.log(`% of one core at ${options.viewport}, min/median/max of ${runCount} runs (` + names.map((name) => `${name}: ${pages[name]}`).join("; ") + "):");
+  for (const part of ["intro", "chooser"]) {
+    for (const [label, figure] of shareFigures) {
+      const values = names.map((name) => results[name].map((result) => figure(result[part])));
+      const ratio =
+        names.length > 1 && median(values[0]) > 0 ? `, ${names[1]}/${names[0]} ${(median(values[1]) / median(values[0])).toFixed(2)} (medians)` : "";
+      console.log(`  ${part}, ${label}: ` + names.map((name, i) => `${name} ${spread(values[i])}`).join(", ") + ratio);
+    }
   }
-  console.log(`screens at the chooser's end: /tmp/kopflos-bench-chooser-{before,after}-N.png`);
+  for (const name of names) {
+    const threads = busiestThreads(results[name].map((result) => result.intro), 10);
+    console.log(`  intro's busiest threads, ${name} (mean %): ` + threads.map(([thread, percent]) => `${thread} ${percent.toFixed(1)}`).join(", "));
+  }
+  console.log(`screens at the chooser's end: /tmp/kopflos-bench-chooser-{${names.join(",")}}-N.png`);
 }
 
 console.log(`kopflos.html: ${(fs.statSync(webPage).size / 1e6).toFixed(2)} MB`);
@@ -150,4 +171,7 @@ if (!options["cpu-only"]) {
   await firstFrameFigures();
   await goldenSessionFigures();
 }
-await cpuFigures(Number(options.runs));
+const pages = { before: beforePage(), after: webPage };
+// A floor beside them: a page with nothing but a canvas a trivial program changes as the intro does.
+if (options.floor) pages.floor = path.join(sourceDir, "bench", "web_floor.html");
+await cpuFigures(pages, Number(options.runs));
