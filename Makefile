@@ -77,7 +77,7 @@ package-test:
 	./scripts/install-deps.sh --package-test-$(ARCH)
 	JOBS=$(JOBS) ./scripts/build-package.sh build-package-$(ARCH) $(ARCH)
 	./tests/package/check.sh build-package-$(ARCH)/kopflos_*_$(ARCH).deb
-	$(MAKE) game
+	$(MAKE) --no-print-directory game
 	./tests/package/golden_runs.sh build-package-$(ARCH)/kopflos_*_$(ARCH).deb $(BUILD)/kopflos
 endif
 
