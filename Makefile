@@ -48,6 +48,11 @@ PREFIX ?= /usr/local
 install: deps game
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The package's architecture: this machine's, or arm64 (cross-built, and checked under qemu).
+HOST_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+ARCH ?= $(HOST_ARCH)
+
+ifeq ($(ARCH),$(HOST_ARCH))
 # The Debian package build-package/kopflos_VERSION_ARCH.deb, for /usr, built with Debian's flags.
 package:
 	./scripts/install-deps.sh --package
@@ -60,6 +65,21 @@ package-test:
 	./scripts/build-package.sh build-package
 	./tests/package/check.sh build-package/kopflos_*.deb
 	./tests/package/install_test.sh build-package/kopflos_*.deb
+else
+# The package cross-built for ARCH: build-package-ARCH/kopflos_VERSION_ARCH.deb.
+package:
+	./scripts/install-deps.sh --package-$(ARCH)
+	JOBS=$(JOBS) ./scripts/build-package.sh build-package-$(ARCH) $(ARCH)
+
+# Its checks, and every golden run played by its own executable under qemu: from the script file
+# as stored, and from standard input as this machine's build of the game plays it.
+package-test:
+	./scripts/install-deps.sh --package-test-$(ARCH)
+	JOBS=$(JOBS) ./scripts/build-package.sh build-package-$(ARCH) $(ARCH)
+	./tests/package/check.sh build-package-$(ARCH)/kopflos_*_$(ARCH).deb
+	$(MAKE) --no-print-directory game
+	./tests/package/golden_runs.sh build-package-$(ARCH)/kopflos_*_$(ARCH).deb $(BUILD)/kopflos
+endif
 
 # The Windows cross-build's compiler, Wine, and its static libraries built from Debian's sources
 # (in the user's cache; see docs/windows.md).
@@ -86,4 +106,4 @@ golden: deps build
 # tests' page in it), the sanitized one, the package's, the web page's, bench/fuzz's, and the
 # web tests' node modules that their setup installs.
 clean:
-	rm -rf $(BUILD) build-sanitize build-package build-web build-fuzz tests/web/node_modules
+	rm -rf $(BUILD) build-sanitize build-package build-package-* build-web build-fuzz tests/web/node_modules

@@ -2,6 +2,6 @@
 # leaves out, as Debian's own dh_strip does.
 file(GLOB executables "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/games/*")
 foreach(executable ${executables})
-  execute_process(COMMAND strip --remove-section=.comment --remove-section=.note ${executable}
+  execute_process(COMMAND ${CPACK_KOPFLOS_STRIP} --remove-section=.comment --remove-section=.note ${executable}
     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -7,6 +7,7 @@ set -eu
 # The game alone; --test adds the test framework and the virtual X server the window tests use;
 # --web adds the web build's compiler and the browser its tests run in, with the test tools;
 # --package adds what builds the Debian package, --package-test what checks and installs it;
+# --package-arm64 and --package-test-arm64 the same for the arm64 package cross-built here;
 # --bench adds the virtual X server, xdotool and the PC emulator the window benchmarks run beside,
 # and xwd and netpbm for the pictures of the window the documents show.
 packages="g++ make cmake pkg-config libsdl2-dev libspeexdsp-dev libx11-dev libpng-dev zlib1g-dev libinih-dev \
@@ -17,8 +18,19 @@ case "${1:-}" in --test | --web) packages="$packages googletest libgtest-dev xvf
 # rasteriser, which SDL's Wayland windows draw with where there is no GPU.
 case "${1:-}" in --test | --bench) packages="$packages weston libgl1-mesa-dri" ;; esac
 [ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+# --package-arm64, --package-test-arm64: arm64's cross compilers, its libraries beside this
+# machine's (the foreign architecture is added first) and qemu to run what is built for it.
+cross=""
+case "${1:-}" in --package-arm64 | --package-test-arm64)
+  cross=arm64
+  set -- "${1%-arm64}"
+  packages="$packages crossbuild-essential-arm64 qemu-user-static pkg-config:arm64 libsdl2-dev:arm64 \
+libspeexdsp-dev:arm64 libx11-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64 libinih-dev:arm64" ;;
+esac
 case "${1:-}" in --package | --package-test) packages="$packages dpkg-dev file" ;; esac
-[ "${1:-}" = "--package-test" ] && packages="$packages lintian appstream desktop-file-utils debootstrap"
+[ "${1:-}" = "--package-test" ] && packages="$packages lintian appstream desktop-file-utils"
+# The install into a Debian root runs only for this machine's own architecture.
+[ "${1:-}" = "--package-test" ] && [ -z "$cross" ] && packages="$packages debootstrap"
 # --web: the web build and its tests in Debian's Chromium. A Node.js that brings its own npm
 # (as NodeSource's does) needs no npm package, and would conflict with Debian's.
 if [ "${1:-}" = "--web" ]; then
@@ -45,10 +57,14 @@ elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   run="sudo"
 else
   echo "kopflos: these packages are missing:$missing" >&2
-  echo "kopflos: install them with:  sudo apt-get update && sudo $command" >&2
+  echo "kopflos: install them with:  ${cross:+sudo dpkg --add-architecture $cross && }sudo apt-get update && sudo $command" >&2
   exit 1
 fi
 echo "kopflos: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
+if [ -n "$cross" ] && ! dpkg --print-foreign-architectures | grep -qx "$cross"; then
+  $run dpkg --add-architecture "$cross" ||
+    { echo "kopflos: could not add $cross; run: sudo dpkg --add-architecture $cross" >&2; exit 1; }
+fi
 $run apt-get update -q >/dev/null || { echo "kopflos: apt-get update failed; run: sudo apt-get update && sudo $command" >&2; exit 1; }
 $run $command || { echo "kopflos: could not install; run: sudo $command" >&2; exit 1; }

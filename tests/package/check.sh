@@ -54,8 +54,13 @@ for picture in "$screenshots"/*.png; do
     fail "the metainfo does not show the README's ${picture##*/}"
 done
 
-# The version is set once, in CMakeLists.txt: the executable and every document carry it.
-[ "$("$tree/usr/games/kopflos" --version)" = "kopflos $version" ] ||
+# The version is set once, in CMakeLists.txt: the executable and every document carry it. A
+# package for another processor runs under its emulator.
+# shellcheck source=tests/package/emulator.sh
+. "$source_dir/tests/package/emulator.sh"
+runner=$(package_runner "$deb")
+# shellcheck disable=SC2086
+[ "$($runner "$tree/usr/games/kopflos" --version)" = "kopflos $version" ] ||
   fail "kopflos --version does not print $version"
 zcat "$tree/usr/share/doc/kopflos/changelog.gz" | head -n 1 | grep -q "^kopflos ($version) " ||
   fail "the changelog's latest entry is not $version"
