@@ -52,7 +52,8 @@ install: deps game
 HOST_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
 ARCH ?= $(HOST_ARCH)
 
-ifeq ($(ARCH),$(HOST_ARCH))
+# An ARCH that some shells export as the machine name (x86_64) counts as this machine too.
+ifneq ($(filter $(ARCH),$(HOST_ARCH) $(shell uname -m)),)
 # The Debian package build-package/kopflos_VERSION_ARCH.deb, for /usr, built with Debian's flags.
 package:
 	./scripts/install-deps.sh --package
