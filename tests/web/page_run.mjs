@@ -1,4 +1,4 @@
-// Opens the web page in Chromium and runs scripts in it through window.kopflos.run().
+// Opens the web page in the tests' browser and runs scripts in it through window.kopflos.run().
 import { launchBrowser } from "./browser.mjs";
 import { webPage } from "./native.mjs";
 
@@ -32,8 +32,9 @@ export async function runInPage(page, scriptText, options = {}) {
       const began = performance.now();
       const run = await window.kopflos.run(text, runOptions);
       const milliseconds = performance.now() - began;
-      const shots = Object.create(null);
-      for (const [name, bytes] of Object.entries(run.shots)) shots[name] = base64(bytes);
+      // As pairs: WebDriver BiDi gives an object back through its prototype setter, which would
+      // drop a shot named __proto__.
+      const shots = Object.entries(run.shots).map(([name, bytes]) => [name, base64(bytes)]);
       return { ...run, shots, captures: run.captures.map(base64), milliseconds };
     },
     scriptText,
@@ -41,7 +42,7 @@ export async function runInPage(page, scriptText, options = {}) {
   );
   // Without a prototype, as run() gives them, so that a shot named __proto__ is kept.
   const shots = Object.create(null);
-  for (const [name, text] of Object.entries(result.shots)) shots[name] = Buffer.from(text, "base64");
+  for (const [name, text] of result.shots) shots[name] = Buffer.from(text, "base64");
   return { ...result, shots, captures: result.captures.map((text) => Buffer.from(text, "base64")) };
 }
 

@@ -92,12 +92,16 @@ function expectedScreens() {
 
 // The canvas's pixels that differ from `screen` where it is checked (or its size), or 0.
 async function differingPixels(page, screen) {
+  // As base64: over WebDriver BiDi an array of the pixels takes seconds to come across.
   const canvas = await page.evaluate(() => {
     const element = document.getElementById("screen");
     const data = element.getContext("2d").getImageData(0, 0, element.width, element.height).data;
-    return { width: element.width, height: element.height, data: Array.from(data) };
+    let binary = "";
+    for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: element.width, height: element.height, data: btoa(binary) };
   });
   if (canvas.width !== screen.width || canvas.height !== screen.height) return Infinity;
+  canvas.data = Buffer.from(canvas.data, "base64");
   let differing = 0;
   for (let i = 0; i < screen.checked.length; ++i) {
     if (!screen.checked[i]) continue;
@@ -176,7 +180,8 @@ async function playOneGame(page) {
   const moved = await screenMismatch(page, screens.moved, 15000);
   if (moved) return moved;
   await page.evaluate(() => window.kopflos.audio.startTap());
-  await page.keyboard.press("Space");
+  // The key by the character it types: Firefox takes no "Space" by name.
+  await page.keyboard.press(" ");
   const fired = await screenMismatch(page, screens.fired, 15000);
   await checkShotHeard(page);
   if (fired) return fired;
