@@ -44,24 +44,17 @@ export async function startSoundDevice() {
   const serverArgs = ["-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1", "--log-target=stderr",
     "--log-level=error", `--load=module-null-sink sink_name=${sinkName}`,
     `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`];
-  // The shell ends the server when its input closes, which it does when this process ends in
-  // any way, even killed: a server is never left behind.
-  const keeper = spawn("sh", ["-c", 'pulseaudio "$@" & server=$!; read _; kill $server; wait $server', "sh", ...serverArgs],
-    { env, stdio: ["pipe", "ignore", "pipe"] });
+  // The shell ends the server and removes its folder when its input closes, which it does when
+  // this process ends in any way, even killed: nothing is left behind.
+  const keeper = spawn("sh", ["-c", 'dir=$1; shift; pulseaudio "$@" & server=$!; read _; kill $server; wait $server; rm -rf "$dir"',
+    "sh", dir, ...serverArgs], { env, stdio: ["pipe", "ignore", "pipe"] });
   let log = "";
   keeper.stderr.on("data", (chunk) => (log += chunk));
+  keeper.stdin.on("error", () => {}); // a keeper already gone has nothing more to be told
   const exited = new Promise((resolve) => keeper.once("exit", resolve));
-  const removeFolder = () => fs.rmSync(dir, { recursive: true, force: true });
-  process.once("exit", removeFolder);
-  let stopped = null;
   const stop = () => {
-    stopped ??= (async () => {
-      keeper.stdin.end();
-      await exited;
-      process.removeListener("exit", removeFolder);
-      removeFolder();
-    })();
-    return stopped;
+    keeper.stdin.end();
+    return exited;
   };
 
   const until = Date.now() + startTimeoutMs;
