@@ -46,11 +46,14 @@ export async function runInPage(page, scriptText, options = {}) {
   return { ...result, shots, captures: result.captures.map((text) => Buffer.from(text, "base64")) };
 }
 
-// Whether the canvas shows `shot` ({width, height, rgba} as an array), pixel for pixel.
+// Whether the canvas shows `shot` ({width, height, rgba}), pixel for pixel.
 export async function showsScreen(page, shot) {
-  return page.evaluate(({ width, height, rgba }) => {
+  // As base64: over WebDriver BiDi an array of the pixels takes seconds to come across.
+  const rgbaBase64 = Buffer.from(Uint8Array.from(shot.rgba)).toString("base64");
+  return page.evaluate(({ width, height, rgbaBase64 }) => {
     const canvas = document.getElementById("screen");
     if (canvas.width !== width || canvas.height !== height) return false;
-    return canvas.getContext("2d").getImageData(0, 0, width, height).data.every((value, i) => value === rgba[i]);
-  }, shot);
+    const rgba = atob(rgbaBase64);
+    return canvas.getContext("2d").getImageData(0, 0, width, height).data.every((value, i) => value === rgba.charCodeAt(i));
+  }, { width: shot.width, height: shot.height, rgbaBase64 });
 }
