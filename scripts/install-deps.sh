@@ -5,7 +5,8 @@
 set -eu
 
 # The game alone; --test adds the test framework and the virtual X server the window tests use;
-# --web adds the web build's compiler and the browser its tests run in, with the test tools;
+# --web adds the web build's compiler and the browsers its tests run in, with the test tools and
+# the sound server they play to;
 # --package adds what builds the Debian package, --package-test what checks and installs it;
 # --package-arm64 and --package-test-arm64 the same for the arm64 package cross-built here;
 # --bench adds the virtual X server, xdotool and the PC emulator the window benchmarks run beside,
@@ -31,11 +32,15 @@ case "${1:-}" in --package | --package-test) packages="$packages dpkg-dev file" 
 [ "${1:-}" = "--package-test" ] && packages="$packages lintian appstream desktop-file-utils"
 # The install into a Debian root runs only for this machine's own architecture.
 [ "${1:-}" = "--package-test" ] && [ -z "$cross" ] && packages="$packages debootstrap"
-# --web: the web build and its tests in Debian's Chromium. A Node.js that brings its own npm
-# (as NodeSource's does) needs no npm package, and would conflict with Debian's.
+# --web: the web build and its tests in Debian's Chromium and Firefox ESR. A Node.js that brings
+# its own npm (as NodeSource's does) needs no npm package, and would conflict with Debian's.
 if [ "${1:-}" = "--web" ]; then
-  packages="$packages emscripten nodejs chromium"
+  packages="$packages emscripten nodejs chromium firefox-esr pulseaudio-utils"
   command -v npm >/dev/null 2>&1 || packages="$packages npm"
+  # The tests' private sound server. Where PipeWire serves the desktop's sound, PulseAudio's
+  # package would compete with it at the next login: there the tests run in Chromium alone.
+  dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q "install ok installed" ||
+    packages="$packages pulseaudio"
 fi
 # --windows: the Windows cross-build: mingw-w64's compiler (POSIX threads), Wine to run what it
 # builds, mingw's zlib, and what fetches, unpacks and packs Debian's source packages.

@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { openPage } from "./page_run.mjs";
+import { recordSink } from "./sound_device.mjs";
 
 const paths = [
   ["worklet", null],
@@ -14,8 +15,10 @@ const paths = [
 ];
 
 for (const [kind, beforeLoad] of paths) {
-  test(`the ${kind} plays a queued block in full and then lets the context rest`, async () => {
+  test(`the ${kind} plays a queued block in full and then lets the context rest`, async (t) => {
     const { browser, page } = await openPage("", beforeLoad);
+    // What reaches the browser's sound device, beside what the page says it played.
+    const recording = browser.soundDevice && recordSink(browser.soundDevice);
     try {
       await page.evaluate(async () => {
         const stream = new KopflosAudioStream(window.AudioContext);
@@ -32,7 +35,9 @@ for (const [kind, beforeLoad] of paths) {
       });
       await page.waitForFunction(() => {
         const sound = window.testStream.tap.sounds[0];
-        return sound.playedFrames >= sound.bytes.length - 2 && window.testStream.suspended;
+        // Firefox's context may still be running a moment after the stream asked it to rest.
+        const resting = window.testStream.suspended && window.testStream.context.state === "suspended";
+        return sound.playedFrames >= sound.bytes.length - 2 && resting;
       }, { timeout: 10000 });
       const heard = await page.evaluate(() => {
         const { kind, context, tap } = window.testStream;
@@ -46,7 +51,16 @@ for (const [kind, beforeLoad] of paths) {
       const meanSquare = heard.sumSquares / (heard.playedFrames * (heard.outputRateHz / 11025));
       assert.ok(meanSquare > 0.4, `mean square ${meanSquare}`);
       assert.equal(heard.state, "suspended");
+      if (recording) {
+        // The block is a fifth of the recording or less, and its level at the page's gain.
+        const deviceMeanSquare = await recording.stop();
+        t.diagnostic(`the sound device's mean square ${deviceMeanSquare}`);
+        assert.ok(deviceMeanSquare > 0.005, `the sound device heard ${deviceMeanSquare}`);
+      } else {
+        t.diagnostic("no PulseAudio: the sound device was not recorded");
+      }
     } finally {
+      await recording?.stop().catch(() => {});
       await browser.close();
     }
   });

@@ -1,4 +1,4 @@
-// Opens the web page in Chromium and runs scripts in it through window.kopflos.run().
+// Opens the web page in the tests' browser and runs scripts in it through window.kopflos.run().
 import { launchBrowser } from "./browser.mjs";
 import { webPage } from "./native.mjs";
 
@@ -32,8 +32,9 @@ export async function runInPage(page, scriptText, options = {}) {
       const began = performance.now();
       const run = await window.kopflos.run(text, runOptions);
       const milliseconds = performance.now() - began;
-      const shots = Object.create(null);
-      for (const [name, bytes] of Object.entries(run.shots)) shots[name] = base64(bytes);
+      // As pairs: WebDriver BiDi gives an object back through its prototype setter, which would
+      // drop a shot named __proto__.
+      const shots = Object.entries(run.shots).map(([name, bytes]) => [name, base64(bytes)]);
       return { ...run, shots, captures: run.captures.map(base64), milliseconds };
     },
     scriptText,
@@ -41,7 +42,7 @@ export async function runInPage(page, scriptText, options = {}) {
   );
   // Without a prototype, as run() gives them, so that a shot named __proto__ is kept.
   const shots = Object.create(null);
-  for (const [name, text] of Object.entries(result.shots)) shots[name] = Buffer.from(text, "base64");
+  for (const [name, text] of result.shots) shots[name] = Buffer.from(text, "base64");
   return { ...result, shots, captures: result.captures.map((text) => Buffer.from(text, "base64")) };
 }
 
@@ -49,28 +50,38 @@ export async function runInPage(page, scriptText, options = {}) {
 // from the canvas that holds it enlarged by whole factors; a pixel whose block is not one colour
 // is -1 in each number, which no colour equals. Null when the canvas is no such enlargement.
 export async function frameOnCanvas(page, width, height) {
-  return page.evaluate(
+  // As base64: over WebDriver BiDi an array of the pixels takes seconds to come across.
+  const read = await page.evaluate(
     ({ width, height }) => {
       const canvas = document.getElementById("screen");
       const [xFactor, yFactor] = [canvas.width / width, canvas.height / height];
       if (!Number.isInteger(xFactor) || !Number.isInteger(yFactor) || xFactor < 1 || yFactor < 1) return null;
       const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
       const pixels = new Uint32Array(bytes.buffer);
-      const frame = new Array(width * height * 4);
+      const [frame, even] = [new Uint8Array(width * height * 4), new Uint8Array(width * height)];
       for (let row = 0; row < height; ++row) {
         for (let column = 0; column < width; ++column) {
           const corner = row * yFactor * canvas.width + column * xFactor;
-          let even = true;
-          for (let dy = 0; dy < yFactor && even; ++dy) {
-            for (let dx = 0; dx < xFactor && even; ++dx) even = pixels[corner + dy * canvas.width + dx] === pixels[corner];
+          let same = true;
+          for (let dy = 0; dy < yFactor && same; ++dy) {
+            for (let dx = 0; dx < xFactor && same; ++dx) same = pixels[corner + dy * canvas.width + dx] === pixels[corner];
           }
-          for (let k = 0; k < 4; ++k) frame[(row * width + column) * 4 + k] = even ? bytes[corner * 4 + k] : -1;
+          even[row * width + column] = same ? 1 : 0;
+          for (let k = 0; k < 4; ++k) frame[(row * width + column) * 4 + k] = bytes[corner * 4 + k];
         }
       }
-      return frame;
+      const base64 = (array) => {
+        let binary = "";
+        for (let i = 0; i < array.length; i += 0x8000) binary += String.fromCharCode.apply(null, array.subarray(i, i + 0x8000));
+        return btoa(binary);
+      };
+      return { frame: base64(frame), even: base64(even) };
     },
     { width, height },
   );
+  if (read === null) return null;
+  const [frame, even] = [Buffer.from(read.frame, "base64"), Buffer.from(read.even, "base64")];
+  return Array.from(frame, (value, i) => (even[i >> 2] ? value : -1));
 }
 
 // Whether the canvas shows `shot` ({width, height, rgba} as an array), pixel for pixel.

@@ -173,7 +173,8 @@ async function playOneGame(page) {
   const moved = await screenMismatch(page, screens.moved, 15000);
   if (moved) return moved;
   await page.evaluate(() => window.kopflos.audio.startTap());
-  await page.keyboard.press("Space");
+  // The key by the character it types: Firefox takes no "Space" by name.
+  await page.keyboard.press(" ");
   const fired = await screenMismatch(page, screens.fired, 15000);
   await checkShotHeard(page);
   if (fired) return fired;
