@@ -11,8 +11,8 @@ using IniHandler = int (*)(void* user, const char* section, const char* name, co
 
 // Reads the lines `reader` gives by inih's rules as this system builds inih (';' and '#' begin a
 // comment line, ';' after a blank an inline one, '=' or ':' between name and value, a leading
-// UTF-8 BOM skipped, an indented line continuing the value above, 200 bytes a line, 50 a
-// section's or name's); the first line that is none of it, or 0.
+// UTF-8 BOM skipped, an indented line continuing the value above (its ';' kept), 200 bytes a
+// line, 50 a section's or name's); the first line that is none of it, or 0.
 int parseIni(IniLineReader reader, void* stream, IniHandler handler, void* user);
 
 // The same rules in a reader of this program's own, for platforms without inih.

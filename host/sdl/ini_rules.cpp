@@ -67,9 +67,8 @@ int parseIniByInihRules(IniLineReader reader, void* stream, IniHandler handler, 
     start = leftSkipped(rightStripped(start));
     if (*start == '\0' || *start == ';' || *start == '#') continue;
     if (previousName[0] && start > line.data()) {
-      // An indented line goes on with the value above, as Python's configparser reads it.
-      *stopOrComment(start, nullptr) = '\0';
-      rightStripped(start);
+      // An indented line goes on with the value above, as Python's configparser reads it; inih
+      // keeps an inline comment on it as part of the value.
       if (!handler(user, section.data(), previousName.data(), start)) noteError();
     } else if (*start == '[') {
       char* end = stopOrComment(start + 1, "]");
