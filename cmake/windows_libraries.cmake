@@ -1,8 +1,8 @@
 # The libraries of the Windows cross-build (cmake/toolchain-mingw64.cmake), under the names the
 # native build's pkg-config gives them: static archives from scripts/build-windows-deps.sh.
 
-# SDL2 with the Windows libraries its static build needs, in a console program with its own main:
-# without SDL2main, its WinMain and -mwindows, so the text the program prints reaches the console.
+# SDL2 with the Windows libraries its static build needs, for programs with their own main: without
+# SDL2main, its WinMain and -mwindows (kopflos.exe alone asks for the GUI subsystem).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 set(sdl2_libraries ${SDL2_STATIC_LDFLAGS})
 list(FILTER sdl2_libraries EXCLUDE REGEX "^(-mwindows|-lSDL2main|-lmingw32|-L.*)$")
