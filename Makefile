@@ -89,6 +89,12 @@ windows-deps:
 	./scripts/install-deps.sh --windows
 	./scripts/build-windows-deps.sh
 
+# The game for 64-bit Windows: build-windows/kopflos-VERSION-win64.zip, cross-built with the
+# libraries above (docs/windows.md).
+.PHONY: windows
+windows: windows-deps
+	JOBS=$(JOBS) ./scripts/build-windows.sh build-windows
+
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
 screenshots: deps game
 	./scripts/screenshots.sh $(BUILD)
