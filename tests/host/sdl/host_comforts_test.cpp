@@ -175,8 +175,9 @@ TEST_F(ComfortsTest, PauseStopsTheMachinesClockAndKeysUntilTheSecondPress) {
   const double realSeconds = std::chrono::duration<double>(Clock::now() - realBefore).count();
   EXPECT_GE(realSeconds, 0.6);
   // The wait ended at the moment Left went up, as the pause began: the machine's time did not
-  // move across the pause of more than half a second.
-  EXPECT_LT(host->now() - machineBefore, 0.01);
+  // move across the pause of more than half a second. (The bound leaves a loaded machine time
+  // to see the Pause key; a clock that ran on would stand at the wait's end, 0.1.)
+  EXPECT_LT(host->now() - machineBefore, 0.05);
   // And it goes on from there at the pace of real time, rather than racing to catch up.
   const auto resumed = Clock::now();
   host->wait(host->now() + 0.05, host::Wait::clock);
