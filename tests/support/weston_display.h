@@ -54,7 +54,15 @@ class WestonDisplay {
   // What a program on this desktop has in its environment, as a Wayland session sets it; the
   // socket is named by its path, so the program needs no runtime folder of weston's.
   std::vector<std::string> clientEnvironment() const {
-    return {"WAYLAND_DISPLAY=" + socketPath().string(), "SDL_VIDEODRIVER=wayland"};
+    std::vector<std::string> environment{"WAYLAND_DISPLAY=" + socketPath().string(),
+                                         "SDL_VIDEODRIVER=wayland"};
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's, libdecor's and libwayland's allocations live to the exit, and Mesa's driver is
+    // unloaded by then, so their stacks cannot be named in a suppression: leaks go unchecked
+    // on this one path, while every other window test still checks them.
+    environment.push_back("LSAN_OPTIONS=detect_leaks=0");
+#endif
+    return environment;
   }
 
  private:
