@@ -68,6 +68,18 @@ windows-deps:
 	./scripts/install-deps.sh --windows
 	./scripts/build-windows-deps.sh
 
+# The tests of the Windows build under Wine, in build-windows: GoogleTest built with the toolchain
+# into the libraries' prefix, then every test program and the golden runs through CTest, and the
+# window test on a virtual X server (see docs/windows.md).
+.PHONY: windows-test
+windows-test: windows-deps
+	./scripts/install-deps.sh --windows-test
+	./scripts/build-windows-googletest.sh
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=ON >/dev/null
+	cmake --build build-windows -j $(JOBS)
+	cd build-windows && ctest --output-on-failure -j $(JOBS)
+
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
 screenshots: deps game
 	./scripts/screenshots.sh $(BUILD)
