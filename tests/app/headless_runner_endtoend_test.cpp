@@ -1,6 +1,8 @@
 // The headless runner as a user meets it: options, scripts, exit statuses, shots and the spine.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -115,6 +117,8 @@ TEST(HeadlessRunner, TimesTheClockCannotCountAndHoursOfHeldKeysEndAtOnceWithStat
   }
 }
 
+#ifndef _WIN32
+// The children's peak memory is POSIX's getrusage.
 TEST(HeadlessRunner, ARecordingOfMillionsOfEventsAtOneMomentTakesLittleMemory) {
   if (KOPFLOS_SANITIZED) GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
   // Two million presses and releases of one moment, 16 MB: read whole, they took 200 MB.
@@ -127,6 +131,7 @@ TEST(HeadlessRunner, ARecordingOfMillionsOfEventsAtOneMomentTakesLittleMemory) {
   getrusage(RUSAGE_CHILDREN, &usage);
   EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "kilobytes at most";
 }
+#endif
 
 TEST(HeadlessRunner, AScriptFileIsReadOnlyAsFarAsTheProgramAsks) {
   const auto directory = freshRunDirectory("lazy-file");

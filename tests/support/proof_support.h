@@ -29,7 +29,7 @@ inline fs::path runDirectory(const std::string& name) {
 // Removes `directory` unless the current test failed: a failed run's files are left to look at.
 inline void removeUnlessFailed(const fs::path& directory) {
   if (::testing::Test::HasFailure()) {
-    std::printf("run files kept in %s\n", directory.c_str());
+    std::printf("run files kept in %s\n", directory.string().c_str());
     return;
   }
   std::error_code ignored;
