@@ -68,15 +68,22 @@ windows-deps:
 	./scripts/install-deps.sh --windows
 	./scripts/build-windows-deps.sh
 
+# The game for 64-bit Windows: build-windows/kopflos-VERSION-win64.zip, cross-built with the
+# libraries above (docs/windows.md).
+.PHONY: windows
+windows: windows-deps
+	JOBS=$(JOBS) ./scripts/build-windows.sh build-windows
+
 # The tests of the Windows build under Wine, in build-windows: GoogleTest built with the toolchain
 # into the libraries' prefix, then every test program and the golden runs through CTest, and the
-# window test on a virtual X server (see docs/windows.md).
+# window test on a virtual X server (see docs/windows.md). The same build type as `make windows`,
+# so that the two share their objects.
 .PHONY: windows-test
 windows-test: windows-deps
 	./scripts/install-deps.sh --windows-test
 	./scripts/build-windows-googletest.sh
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=ON >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DKOPFLOS_TESTS=ON >/dev/null
 	cmake --build build-windows -j $(JOBS)
 	cd build-windows && ctest --output-on-failure -j $(JOBS)
 

@@ -1,10 +1,10 @@
 // kopflos: reads the options and runs the game.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/lib/options.h"
+#include "app/lib/process_start.h"
 #include "app/lib/run.h"
 
 namespace {
@@ -22,10 +22,8 @@ int printText(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A pipe whose reader went away is a write error each capture reports and the run survives
-  // to end its recording, not a signal that ends the process without a word.
-  std::signal(SIGPIPE, SIG_IGN);
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  prepareProcess();
+  const std::vector<std::string> arguments = commandLineArguments(argc, argv);
   const ParsedOptions parsed = parseOptions(arguments);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "kopflos: %s\n", parsed.error.c_str());

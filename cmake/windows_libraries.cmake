@@ -1,8 +1,8 @@
 # The libraries of the Windows cross-build (cmake/toolchain-mingw64.cmake), under the names the
 # native build's pkg-config gives them: static archives from scripts/build-windows-deps.sh.
 
-# SDL2 with the Windows libraries its static build needs, in a console program with its own main:
-# without SDL2main, its WinMain and -mwindows, so the text the program prints reaches the console.
+# SDL2 with the Windows libraries its static build needs, for programs with their own main: without
+# SDL2main, its WinMain and -mwindows (kopflos.exe alone asks for the GUI subsystem).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 set(sdl2_libraries ${SDL2_STATIC_LDFLAGS})
 list(FILTER sdl2_libraries EXCLUDE REGEX "^(-mwindows|-lSDL2main|-lmingw32|-L.*)$")
@@ -20,11 +20,9 @@ pkg_check_modules(SPEEXDSP REQUIRED IMPORTED_TARGET speexdsp)
 # libraries' declarations as they are.
 add_library(PkgConfig::X11 INTERFACE IMPORTED)
 
-# inih, when a Windows build of it is in the prefix; otherwise an empty stand-in, and the settings
-# file's reader does not compile.
-pkg_check_modules(INIH IMPORTED_TARGET inih)
-if(NOT INIH_FOUND)
-  message(WARNING "No inih for Windows in ${KOPFLOS_WINDOWS_PREFIX}: the settings file's reader "
-    "will not compile")
-  add_library(PkgConfig::INIH INTERFACE IMPORTED)
-endif()
+# No inih: the settings file is read by the program's own reader of inih's rules
+# (host/sdl/ini_rules.cpp); an empty stand-in keeps the libraries' declarations as they are.
+add_library(PkgConfig::INIH INTERFACE IMPORTED)
+
+# mingw's localtime_r and gmtime_r, over Windows' localtime_s and gmtime_s.
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS)

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "machine/machine.h"
+#include "platform/path_file.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/program_end.h"
@@ -78,10 +79,10 @@ void openFile(std::string_view name, int number) {
   const bool readOnly = theMachine().driveReadOnly();
   std::FILE* file = nullptr;
   if (exists) {
-    file = std::fopen(path.c_str(), readOnly ? "rb" : "r+b");
-    if (!file) file = std::fopen(path.c_str(), "rb");
+    file = openPathFile(path, readOnly ? "rb" : "r+b");
+    if (!file) file = openPathFile(path, "rb");
   } else {
-    file = readOnly ? std::tmpfile() : std::fopen(path.c_str(), "w+b");
+    file = readOnly ? std::tmpfile() : openPathFile(path, "w+b");
   }
   if (!file) runtimeError("Path/File access error");
   std::unique_ptr<std::FILE, FileCloser> handle(file);

@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "host/native_file.h"
 
 namespace session {
 
-PortTrace::PortTrace(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+PortTrace::PortTrace(const std::string& path)
+    : path_(path), file_(host::openFile(host::pathFromUtf8(path), "wb")) {
   if (!file_) fail();
 }
 

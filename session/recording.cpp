@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/native_file.h"
 #include "host/time_of_day.h"
 
 namespace session {
@@ -44,7 +45,7 @@ std::optional<double> RecordedEvents::heldSinceSeconds() const {
 }
 
 RecordingWriter::RecordingWriter(const std::string& path, double timeOfDaySeconds)
-    : file_(std::fopen(path.c_str(), "w")), path_(path) {
+    : file_(host::openFile(host::pathFromUtf8(path), "wb")), path_(path) {
   if (!file_) fail();
   const std::string header = "recording:" + std::to_string(recordingFormatVersion) +
                              " clock:" + host::formatTimeOfDay(timeOfDaySeconds) + "\n";

@@ -1,8 +1,6 @@
 // Reads the bytes of key scripts from files, standard input and streams.
 #include "session/script_reader.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +8,8 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "host/native_file.h"
+#include "session/descriptor_wait.h"
 
 namespace session {
 namespace {
@@ -71,12 +71,7 @@ class DescriptorReader : public ScriptReader {
   // Waits until the file has bytes or the stop descriptor turns readable; whether it did.
   bool stopped() const {
     if (stopDescriptor_ < 0) return false;
-    std::array<pollfd, 2> watched{pollfd{descriptor_, POLLIN, 0},
-                                  pollfd{stopDescriptor_, POLLIN, 0}};
-    while (::poll(watched.data(), watched.size(), -1) < 0) {
-      if (errno != EINTR) return false;
-    }
-    return (watched[1].revents & POLLIN) != 0;
+    return stoppedBeforeReadable(descriptor_, stopDescriptor_);
   }
 
   int descriptor_;
@@ -113,7 +108,7 @@ std::unique_ptr<ScriptReader> openScriptFile(const std::string& path, const std:
                                              int stopDescriptor) {
   const std::string shownName = what + " '" + path + "'";
   const std::string failure = "cannot read " + shownName;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = host::openForReading(host::pathFromUtf8(path));
   if (descriptor < 0) throw host::Stop{2, failure + ": " + std::strerror(errno)};
   auto reader =
       std::make_unique<DescriptorReader>(descriptor, true, shownName, failure, stopDescriptor);
@@ -123,6 +118,7 @@ std::unique_ptr<ScriptReader> openScriptFile(const std::string& path, const std:
 }
 
 std::unique_ptr<ScriptReader> standardInputReader() {
+  readStandardInputAsBytes();
   return std::make_unique<DescriptorReader>(STDIN_FILENO, false, "script",
                                             "cannot read script from standard input");
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/native_file.h"
 
 namespace session {
 namespace {
@@ -45,7 +46,7 @@ void writeWav(const std::filesystem::path& path, int rateHz, int channelCount,
   std::memcpy(&header[36], "data", 4);
   putLittleEndian(header, 40, dataBytes, 4);
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = host::openFile(path, "wb");
   if (file == nullptr) soundNotWritten(path, errno);
   // A sound with nothing played has no buffer to hand to fwrite (its data() may be null).
   const bool written =

@@ -6,6 +6,7 @@
 
 #include "codepage/cp437.h"
 #include "host/host.h"
+#include "host/native_file.h"
 
 namespace session {
 namespace {
@@ -16,7 +17,7 @@ constexpr size_t heldBytesMax = 64 * 1024;
 }  // namespace
 
 Transcript::Transcript(const std::string& path)
-    : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+    : path_(path), file_(host::openFile(host::pathFromUtf8(path), "wb")) {
   if (!file_) fail();
   held_.reserve(heldBytesMax);
 }

@@ -1,7 +1,6 @@
 // The window's replay: a recording's key events only, played until it ends.
 #include "session/window_replay.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,10 +9,12 @@
 #include <cstring>
 #include <limits>
 
+#include "session/descriptor_wait.h"
+
 namespace session {
 
 WindowReplay::WindowReplay(const std::string& path) : name_("recording '" + path + "'") {
-  if (::pipe2(wakePipe_, O_CLOEXEC) != 0) {
+  if (!makeWakePipe(wakePipe_)) {
     throw host::Stop{2, "cannot read " + name_ + ": " + std::strerror(errno)};
   }
   try {

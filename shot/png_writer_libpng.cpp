@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "host/native_file.h"
 #include "shot/shot_png.h"
 
 namespace host {
@@ -64,8 +65,8 @@ void writeShotPng(const std::filesystem::path& path, const ShotFrame& frame) {
         const_cast<png_bytep>(frame.pixels.data() + y * static_cast<std::size_t>(frame.width));
   }
 
-  const std::string shown = path.string();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(shown.c_str(), "wb"));
+  const std::string shown = host::utf8Of(path);
+  std::unique_ptr<std::FILE, FileCloser> file(host::openFile(path, "wb"));
   if (!file) throw Stop{1, "cannot write shot '" + shown + "': " + std::strerror(errno)};
   std::string error = "out of memory";
   PngWriteState state;

@@ -11,8 +11,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/lib/process_start.h"
 #include "app/lib/run_on_host.h"
 #include "app/lib/window_settings.h"
+#include "host/native_file.h"
 #include "host/sdl/sdl_host.h"
 #include "host/time_of_day.h"
 #include "machine/vga_font.h"
@@ -33,8 +35,8 @@ struct DataDir {
 // The game's data: beside the executable in a build, in share/kopflos when installed.
 DataDir defaultDataDir() {
   std::error_code error;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {fs::current_path(error)};
+  const fs::path executable = executablePath();
+  if (executable.empty()) return {fs::current_path(error)};
   const fs::path beside = executable.parent_path();
   if (fs::exists(beside / "Song.wav", error)) return {beside};
   const fs::path installed = beside.parent_path() / "share" / "kopflos";
@@ -103,7 +105,7 @@ int runKopflos(const Options& options) {
     // root, where a data directory of the player's own keeps the game's rules for files.
     config.driveReadOnly = data.installed;
   } else {
-    config.currentDirectory = options.dataDir;
+    config.currentDirectory = host::pathFromUtf8(options.dataDir);
   }
   config.card = {options.cardPresent, static_cast<uint16_t>(options.cardPort), options.cardDma};
   return runOnMadeHost(

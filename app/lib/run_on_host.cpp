@@ -8,6 +8,7 @@
 #include "app/lib/data_files.h"
 #include "game/main_program.h"
 #include "host/jumping_host.h"
+#include "host/native_file.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
 
@@ -17,7 +18,8 @@ namespace {
 int runProgramOn(const MadeHost& made, const machine::MachineConfig& config) {
   std::error_code error;
   if (!std::filesystem::is_directory(config.currentDirectory, error)) {
-    std::fprintf(stderr, "kopflos: data directory %s not found\n", config.currentDirectory.c_str());
+    std::fprintf(stderr, "kopflos: data directory %s not found\n",
+                 host::utf8Of(config.currentDirectory).c_str());
     return 2;
   }
   session::Session& host = *made.session;

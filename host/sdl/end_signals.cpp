@@ -1,37 +1,22 @@
-// Notes the ending signals in a handler and wakes the host's event wait from a thread of its own.
+// Wakes the host's event wait from a thread of its own for each ending signal noted.
 #include "host/sdl/end_signals.h"
 
-#include <semaphore.h>
+#include <csignal>
 
-#include <atomic>
-#include <cerrno>
+#include "host/sdl/end_signal_post.h"
 
 namespace host::sdl {
+
+std::atomic<int> receivedEndSignal{0};
+std::atomic<bool> endSignalWakerStopping{false};
+
 namespace {
 
-// The handler can reach nothing but these.
-std::atomic<int> receivedSignal{0};
-std::atomic<bool> wakerStopping{false};
-// SDL_PushEvent takes locks, which a handler must not; sem_post it may, so a thread pushes.
-sem_t signalArrived;
-
-void onEndSignal(int number) {
-  const int savedErrno = errno;
-  int none = 0;
-  if (!receivedSignal.compare_exchange_strong(none, number)) {
-    // A second signal while the first one is acted on: the program may be stuck, so end now.
-    signal(number, SIG_DFL);
-    raise(number);
-  }
-  sem_post(&signalArrived);
-  errno = savedErrno;
-}
-
+// SDL_PushEvent takes locks, which a handler must not; posting it may, so a thread pushes.
 void pushWakeEvents(Uint32 eventType) {
   for (;;) {
-    while (sem_wait(&signalArrived) != 0 && errno == EINTR) {
-    }
-    if (wakerStopping.load()) return;
+    waitForEndSignalPost();
+    if (endSignalWakerStopping.load()) return;
     SDL_Event event{};
     event.type = eventType;
     SDL_PushEvent(&event);
@@ -39,40 +24,6 @@ void pushWakeEvents(Uint32 eventType) {
 }
 
 }  // namespace
-
-EndSignals::EndSignals() {
-  // One semaphore serves every host of the process; it is never destroyed, as a handler on
-  // another thread might still post it.
-  static const bool semaphoreMade = sem_init(&signalArrived, 0, 0) == 0;
-  (void)semaphoreMade;
-  while (sem_trywait(&signalArrived) == 0) {
-  }
-  receivedSignal.store(0);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  for (size_t at = 0; at < taken_.size(); ++at) {
-    sigaction(taken_[at], nullptr, &previous_[at]);
-    // Ignored when the program came (nohup, a background job's SIGINT): so it stays.
-    if (previous_[at].sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = onEndSignal;
-    sigemptyset(&action.sa_mask);
-    // Restarted, so a signal never fails a file read of the program's on its way.
-    action.sa_flags = SA_RESTART;
-    replaced_[at] = sigaction(taken_[at], &action, nullptr) == 0;
-  }
-}
-
-EndSignals::~EndSignals() {
-  for (size_t at = 0; at < taken_.size(); ++at) {
-    if (replaced_[at]) sigaction(taken_[at], &previous_[at], nullptr);
-  }
-  if (waker_.joinable()) {
-    wakerStopping.store(true);
-    sem_post(&signalArrived);
-    waker_.join();
-    wakerStopping.store(false);
-  }
-}
 
 void EndSignals::startWaking() {
   if (waker_.joinable()) return;
@@ -84,7 +35,7 @@ void EndSignals::startWaking() {
 }
 
 int EndSignals::received() const {
-  return receivedSignal.load();
+  return receivedEndSignal.load();
 }
 
 std::string signalName(int number) {
@@ -93,8 +44,10 @@ std::string signalName(int number) {
       return "SIGINT";
     case SIGTERM:
       return "SIGTERM";
+#ifdef SIGHUP  // Windows has no hang-up signal
     case SIGHUP:
       return "SIGHUP";
+#endif
     default:
       return "signal " + std::to_string(number);
   }

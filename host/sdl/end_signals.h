@@ -2,16 +2,16 @@
 #pragma once
 
 #include <SDL.h>
-#include <signal.h>
 
-#include <array>
+#include <memory>
 #include <string>
 #include <thread>
 
 namespace host::sdl {
 
-// While it lives, SIGINT, SIGTERM and SIGHUP are noted instead of ending the process at once, and
-// each one wakes the event wait the host is in; a signal ignored when it was made stays ignored.
+// While it lives, SIGINT, SIGTERM and SIGHUP (on Windows SIGINT, SIGTERM and the console's
+// close) are noted instead of ending the process at once, and each one wakes the event wait the
+// host is in; a signal ignored when it was made stays ignored.
 class EndSignals {
  public:
   // Takes the signals over; make it before SDL starts, so SDL installs no handlers of its own.
@@ -29,9 +29,8 @@ class EndSignals {
   int received() const;
 
  private:
-  static constexpr std::array<int, 3> taken_ = {SIGINT, SIGTERM, SIGHUP};
-  std::array<struct sigaction, 3> previous_{};
-  std::array<bool, 3> replaced_{};
+  struct Saved;  // the handlers that were there before, in the platform's own terms
+  std::unique_ptr<Saved> saved_;
   std::thread waker_;
 };
 

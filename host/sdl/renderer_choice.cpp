@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/sdl/wine_gpu.h"
+
 #ifdef __linux__
 #include <fcntl.h>
 #include <poll.h>
@@ -105,7 +107,11 @@ bool acceleratedRendererAvailable() {
   close(answerPipe[0]);
   return answer == '1';
 #else
-  // Elsewhere nothing tells a graphics card from a CPU rasteriser (Wine's, WARP) beforehand:
+#ifdef _WIN32
+  // Under Wine without a render node, Direct3D is the host's CPU rasteriser: never tried.
+  if (!acceleratedMayBeHardware()) return false;
+#endif
+  // Elsewhere nothing tells a graphics card from a CPU rasteriser (WARP, GDI's GL) beforehand:
   // any accelerated renderer SDL offers is timed against the window surface once it draws.
   for (int at = 0; at < SDL_GetNumRenderDrivers(); ++at) {
     SDL_RendererInfo info{};

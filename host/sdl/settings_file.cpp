@@ -1,13 +1,12 @@
-// The settings file's path, and how it is read with inih.
+// The settings file's path, and how it is read by inih's rules.
 #include "host/sdl/settings_file.h"
-
-#include <ini.h>
 
 #include <algorithm>
 #include <set>
 #include <utility>
 
 #include "host/pc_keys.h"
+#include "host/sdl/ini_parse.h"
 #include "host/sdl/settings_layout.h"
 #include "host/sdl/small_file.h"
 #include "host/sdl/user_folders.h"
@@ -98,7 +97,7 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 Reading readText(std::string_view text) {
   Reading reading;
   reading.lines = linesOf(text);
-  const int firstError = ini_parse_stream(nextLine, &reading, takeSetting, &reading);
+  const int firstError = parseIni(nextLine, &reading, takeSetting, &reading);
   // takeSetting takes every KEY = VALUE, so inih's error is a line that is none, nor a [SECTION].
   if (firstError > 0) {
     std::string_view line = reading.lines[firstError - 1];
@@ -122,7 +121,7 @@ std::optional<fs::path> settingsFilePath(std::string_view xdgConfigHome, std::st
 std::optional<fs::path> settingsFilePath() {
   const std::optional<fs::path> config = configFolder();
   if (!config) return std::nullopt;
-  return *config / "kopflos" / "settings.ini";
+  return *config / ownFolderName() / "settings.ini";
 }
 
 LoadedSettings readSettingsFile(const fs::path& path) {

@@ -21,4 +21,7 @@ std::optional<std::filesystem::path> configFolder(std::string_view xdgConfigHome
 // home folder's .config).
 std::optional<std::filesystem::path> configFolder();
 
+// The name of the game's own folder in the configuration folder: kopflos, or Kopflos on Windows.
+std::string_view ownFolderName();
+
 }  // namespace host::sdl

@@ -1,6 +1,4 @@
 // Reads a small regular file without blocking: the type is looked at before and after opening.
-#include "host/sdl/small_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "host/sdl/small_file.h"
 
 namespace host::sdl {
 namespace {

@@ -1,11 +1,11 @@
 // Notices the host's X11 window destroyed by another program, and keeps the X errors that follow
 // from printing and ending the process as Xlib's default handler would.
-#include "host/sdl/window_loss.h"
-
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
+
+#include "host/sdl/window_loss.h"
 
 namespace host::sdl {
 namespace {

@@ -1,12 +1,12 @@
 // The home and configuration folders from the environment and the password database.
-#include "host/sdl/user_folders.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "host/sdl/user_folders.h"
 
 namespace host::sdl {
 namespace {
@@ -49,6 +49,10 @@ std::optional<fs::path> configFolder() {
   const char* xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
   const std::optional<fs::path> home = homeFolder();
   return configFolder(xdgConfigHome ? xdgConfigHome : "", home ? home->string() : "");
+}
+
+std::string_view ownFolderName() {
+  return "kopflos";
 }
 
 }  // namespace host::sdl

@@ -1,0 +1,48 @@
+// The user's folders on Windows: the profile and the roaming application data, as the shell
+// names them.
+#include <shlobj.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "host/sdl/user_folders.h"
+
+namespace host::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool absolute(std::string_view path) {
+  return fs::path(path).is_absolute();
+}
+
+// The shell's folder `id`, none if it names none.
+std::optional<fs::path> knownFolder(const KNOWNFOLDERID& id) {
+  wchar_t* found = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &found);
+  const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> held(found, CoTaskMemFree);
+  if (FAILED(result) || !found) return std::nullopt;
+  return fs::path(found);
+}
+
+}  // namespace
+
+std::optional<fs::path> homeFolder() {
+  return knownFolder(FOLDERID_Profile);
+}
+
+std::optional<fs::path> configFolder(std::string_view xdgConfigHome, std::string_view home) {
+  if (absolute(xdgConfigHome)) return fs::path(xdgConfigHome);
+  if (absolute(home)) return fs::path(home) / ".config";
+  return std::nullopt;
+}
+
+std::optional<fs::path> configFolder() {
+  return knownFolder(FOLDERID_RoamingAppData);
+}
+
+std::string_view ownFolderName() {
+  return "Kopflos";
+}
+
+}  // namespace host::sdl
