@@ -64,6 +64,7 @@ struct ShellWords {
   std::vector<std::string> words;
   fs::path standardInput;
 };
+// The words of `text` by the rules above.
 inline ShellWords shellWords(const std::string& text) {
   ShellWords parsed;
   std::string word;
@@ -138,6 +139,7 @@ inline void withEndingSignalsAtDefault(posix_spawnattr_t& attributes) {
 #endif
 
 #ifdef _WIN32
+// `text`, UTF-8, in the UTF-16 that Windows' wide calls take.
 inline std::wstring wide(const std::string& text) {
   if (text.empty()) return {};
   const int size =
@@ -147,6 +149,7 @@ inline std::wstring wide(const std::string& text) {
   return out;
 }
 
+// `text`, UTF-16, back in UTF-8.
 inline std::string narrow(const std::wstring& text) {
   if (text.empty()) return {};
   const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
@@ -340,6 +343,7 @@ class ChildProcess {
 // How long a child may run before it is stopped: one that hangs then fails its test with exit
 // status 124 (the status of `timeout`) instead of holding up the whole suite.
 inline constexpr auto childPatience = std::chrono::seconds(60);
+// The status a child gets when it is stopped for taking too long.
 inline constexpr int timedOutStatus = 124;
 
 // Runs `arguments` to its end and gives its exit status: timedOutStatus if it was stopped

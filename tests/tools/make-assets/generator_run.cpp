@@ -30,7 +30,11 @@ int runGenerator(const std::string& arguments, const std::filesystem::path& erro
 }
 
 std::string quoted(const std::filesystem::path& path) {
-  return "'" + path.string() + "'";
+  // Appended in steps: GCC 12 at -O3 warns of an overlap (-Wrestrict) in "'" + text + "'".
+  std::string word = "'";
+  word += path.string();
+  word += '\'';
+  return word;
 }
 
 }  // namespace assettest
