@@ -95,6 +95,19 @@ windows-deps:
 windows: windows-deps
 	JOBS=$(JOBS) ./scripts/build-windows.sh build-windows
 
+# The tests of the Windows build under Wine, in build-windows: GoogleTest built with the toolchain
+# into the libraries' prefix, then every test program and the golden runs through CTest, and the
+# window test on a virtual X server (see docs/windows.md). The same build type as `make windows`,
+# so that the two share their objects.
+.PHONY: windows-test
+windows-test: windows-deps
+	./scripts/install-deps.sh --windows-test
+	./scripts/build-windows-googletest.sh
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DKOPFLOS_TESTS=ON >/dev/null
+	cmake --build build-windows -j $(JOBS)
+	cd build-windows && ctest --output-on-failure -j $(JOBS)
+
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
 screenshots: deps game
 	./scripts/screenshots.sh $(BUILD)

@@ -46,6 +46,9 @@ fi
 # builds, mingw's zlib, and what fetches, unpacks and packs Debian's source packages.
 [ "${1:-}" = "--windows" ] && packages="$packages g++-mingw-w64-x86-64-posix wine wine64 \
 libz-mingw-w64-dev dpkg-dev xz-utils zip"
+# --windows-test: the Windows build's tests, beside --windows: GoogleTest's source, which is built
+# with the toolchain, and the virtual X server the window test runs on under Wine.
+[ "${1:-}" = "--windows-test" ] && packages="$packages googletest xvfb xauth"
 
 missing=""
 for package in $packages; do

@@ -1,7 +1,6 @@
 // Captures that cannot be written, at their opening or at a write: the run ends with status 1
 // and one line naming the file and the reason.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -71,7 +70,7 @@ TEST(CaptureFaults, EndTheRunWithStatusOneAndOneLineNamingTheFile) {
        "cannot write sound '{d}/audio/01.wav': Is a directory"},
   };
   // A directory of this process's own, so that the tests of two builds can run at once.
-  const std::string name = "capture-fault-" + std::to_string(getpid());
+  const std::string name = "capture-fault-" + std::to_string(testing_support::currentProcessId());
   for (const CaptureFault& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path directory = freshRunDirectory(name);

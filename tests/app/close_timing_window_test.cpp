@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/window_support.h"
 
 // Xlib's macros (None, Bool, Status) would clash with names in the headers above.
@@ -53,7 +54,8 @@ TEST(WindowClose, TheProcessEndsWithinAFifthOfASecondOfItsWindow) {
     if (!onPath(tool)) GTEST_SKIP() << tool << " is missing: scripts/install-deps.sh --test";
   }
   const fs::path directory =
-      fs::temp_directory_path() / ("kopflos-window-close-" + std::to_string(getpid()));
+      fs::temp_directory_path() /
+      ("kopflos-window-close-" + std::to_string(testing_support::currentProcessId()));
   fs::remove_all(directory);
   fs::create_directories(directory);
   for (const char* file :

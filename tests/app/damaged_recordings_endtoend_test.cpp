@@ -1,7 +1,6 @@
 // Recordings replayed headless: a damaged one plays up to its damage and ends with status 2 and
 // the line, a whole one ends where its session did.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -14,7 +13,8 @@ using testing_support::HeadlessRun;
 using testing_support::runHeadless;
 
 std::filesystem::path freshRunDirectory(const std::string& name) {
-  return testing_support::freshRunDirectory(name + "-" + std::to_string(getpid()));
+  return testing_support::freshRunDirectory(name + "-" +
+                                            std::to_string(testing_support::currentProcessId()));
 }
 
 // The chooser's 1 once the title song is over, then one pass of the play loop (the play screen

@@ -1,7 +1,6 @@
 // Fast forward in a window under Xvfb: with Tab held, the machine's time runs about eight times as
 // fast as real time, and the session's recording still replays headless to the same transcript.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <iostream>
 #include <string>
@@ -23,7 +22,7 @@ TEST(FastForwardWindow, RunsTheMachineEightTimesAsFastAndItsRecordingReplaysTheS
   for (const char* tool : {"Xvfb", "xdotool"}) {
     if (!onPath(tool)) GTEST_SKIP() << tool << " is missing: scripts/install-deps.sh --test";
   }
-  const std::string suffix = std::to_string(getpid());
+  const std::string suffix = std::to_string(testing_support::currentProcessId());
   const fs::path directory = testing_support::freshRunDirectory("fast-forward-window-" + suffix);
   const fs::path recording = directory / "recording.txt";
   const fs::path windowTranscript = directory / "window-transcript.txt";

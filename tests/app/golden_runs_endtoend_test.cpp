@@ -1,18 +1,20 @@
 // Golden runs: each session in tests/golden gives its stored status, transcript, port trace and
 // output hashes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "golden_sessions.h"
 #include "support/compact_transcript.h"
 #include "support/run_kopflos.h"
+#include "support/sha256.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ std::vector<std::string> outputNames(const fs::path& directory) {
     if (!fs::is_directory(directory / folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(directory / folder)) {
       if (entry.is_regular_file()) {
-        names.push_back(fs::relative(entry.path(), directory).string());
+        names.push_back(fs::relative(entry.path(), directory).generic_string());
       }
     }
   }
@@ -84,15 +86,10 @@ constexpr size_t hashLineNameAt = 66;
 
 // `sha256sum` lines of the named files, as coreutils writes them.
 std::string sha256Lines(const fs::path& directory, const std::vector<std::string>& names) {
-  if (names.empty()) return "";
-  std::string command = "cd " + quoted(directory.string()) + " && sha256sum --";
-  for (const std::string& name : names) command += " " + quoted(name);
   std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "(sha256sum did not start)";
-  char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  if (pclose(pipe) != 0) out += "(sha256sum failed)\n";
+  for (const std::string& name : names) {
+    out += testing_support::sha256Hex(readFile(directory / name)) + "  " + name + "\n";
+  }
   return out;
 }
 
@@ -128,55 +125,164 @@ std::string extraOptions(const std::string& session) {
   return options;
 }
 
-class GoldenRun : public ::testing::TestWithParam<std::string> {};
+// How a golden run is given its script.
+enum class ScriptSource {
+  file,                   // --script FILE, as stored
+  fileWithCrlf,           // --script FILE with each line ended by CR LF, as a Windows editor saves
+  standardInput,          // --script - from the stored file
+  standardInputWithCrlf,  // --script - with each line ended by CR LF
+};
 
+// The script with every line feed made CR LF.
+std::string withCrlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// A recording read from standard input is given its clock as --clock, since the machine has
+// started before its first line is read: " --clock HH:MM:SS.ss", or empty for a key script.
+std::string recordingClock(const std::string& script) {
+  for (const std::string& line : linesOf(script)) {
+    if (!line.starts_with("recording:")) continue;
+    const size_t at = line.find(" clock:");
+    if (at == std::string::npos) return "";
+    const size_t from = at + std::string(" clock:").size();
+    return " --clock " + quoted(line.substr(from, line.find(' ', from) - from));
+  }
+  return "";
+}
+
+// What a run gave, in the stored files' forms.
+struct Outputs {
+  std::string status;
+  std::string transcript;
+  std::string ports;
+  std::string hashes;
+};
+
+Outputs storedOutputs(const std::string& session) {
+  const std::string stored = (goldenDirectory / session).string();
+  return {readFile(stored + ".status"), readFile(stored + ".transcript"),
+          readFile(stored + ".ports"), readFile(stored + ".sha256")};
+}
+
+// One run of `session` with its script given as `source`; `directory` keeps its files.
+Outputs runSession(const std::string& session, ScriptSource source, fs::path& directory,
+                   std::string& standardError) {
+  const std::string names[] = {"file", "file-crlf", "stdin", "stdin-crlf"};
+  directory = testing_support::freshRunDirectory(
+      "golden-" + session + "-" + names[static_cast<int>(source)] + "-" +
+      std::to_string(testing_support::currentProcessId()));
+  const std::string stored = readFile((goldenDirectory / (session + ".script")).string());
+  const bool crlf =
+      source == ScriptSource::fileWithCrlf || source == ScriptSource::standardInputWithCrlf;
+  const std::string script = crlf ? withCrlf(stored) : stored;
+  std::string options = extraOptions(session);
+  if (source == ScriptSource::standardInput || source == ScriptSource::standardInputWithCrlf) {
+    // Outside the run's folder, so that its list of outputs stays the stored one.
+    const fs::path input = directory.string() + ".input";
+    std::ofstream(input, std::ios::binary) << script;
+    options += " --script - " + quoted("<" + input.string()) + recordingClock(stored);
+  }
+  // BLASTER is unset so that the machine's own setting for its card applies wherever it runs.
+  const HeadlessRun run = testing_support::runHeadless(directory, script, options, {"-BLASTER"});
+  standardError = run.standardError;
+  return {std::to_string(run.exitStatus) + "\n",
+          testing_support::compactTranscript(run.transcript()), run.ports(),
+          sha256Lines(directory, outputNames(directory))};
+}
+
+// Fails the test with each way `got` departs from `expected`, named after the stored files.
+void expectSameOutputs(const std::string& session, const Outputs& expected, const Outputs& got) {
+  const std::string differences[] = {
+      firstDifference(session + ".status", expected.status, got.status),
+      firstDifference(session + ".transcript", expected.transcript, got.transcript),
+      firstDifference(session + ".ports", expected.ports, got.ports),
+      firstDifference(session + ".sha256", expected.hashes, got.hashes) +
+          unmatchedFiles(expected.hashes, got.hashes),
+  };
+  for (const std::string& difference : differences) {
+    if (!difference.empty()) ADD_FAILURE() << difference;
+  }
+}
+
+// On a failure says where the run's files are kept, else removes them.
+void keepOnFailure(const fs::path& directory, const std::string& standardError) {
+  if (::testing::Test::HasFailure()) {
+    if (!standardError.empty()) std::printf("standard error:\n%s", standardError.c_str());
+    std::printf("run files kept in %s; if the change is meant, `make golden` stores them\n",
+                directory.string().c_str());
+  } else {
+    std::error_code ignored;
+    fs::remove_all(directory, ignored);
+    fs::remove(directory.string() + ".input", ignored);
+  }
+}
+
+class GoldenRun : public ::testing::TestWithParam<std::tuple<std::string, ScriptSource>> {};
+
+// From a script file, with either line ends: the stored outputs, byte for byte.
 TEST_P(GoldenRun, GivesTheStoredOutputs) {
-  const std::string session = GetParam();
+  const auto [session, source] = GetParam();
   const fs::path stored = goldenDirectory / session;
   for (const char* ending : {".script", ".status", ".transcript", ".ports", ".sha256"}) {
     ASSERT_TRUE(fs::exists(stored.string() + ending))
         << stored.string() << ending << " is missing; `make golden` writes the expected files";
   }
-  const fs::path directory =
-      testing_support::freshRunDirectory("golden-" + session + "-" + std::to_string(getpid()));
-  // BLASTER is unset so that the machine's own setting for its card applies wherever it runs.
-  const HeadlessRun run = testing_support::runHeadless(
-      directory, readFile(stored.string() + ".script"), extraOptions(session), {"-BLASTER"});
+  fs::path directory;
+  std::string standardError;
+  const Outputs got = runSession(session, source, directory, standardError);
+  expectSameOutputs(session, storedOutputs(session), got);
+  keepOnFailure(directory, standardError);
+}
 
-  const std::string storedHashes = readFile(stored.string() + ".sha256");
-  const std::string hashes = sha256Lines(directory, outputNames(directory));
-  const std::string differences[] = {
-      firstDifference(session + ".status", readFile(stored.string() + ".status"),
-                      std::to_string(run.exitStatus) + "\n"),
-      firstDifference(session + ".transcript", readFile(stored.string() + ".transcript"),
-                      testing_support::compactTranscript(run.transcript())),
-      firstDifference(session + ".ports", readFile(stored.string() + ".ports"), run.ports()),
-      firstDifference(session + ".sha256", storedHashes, hashes) +
-          unmatchedFiles(storedHashes, hashes),
-  };
-  for (const std::string& difference : differences) {
-    if (!difference.empty()) ADD_FAILURE() << difference;
-  }
+class GoldenRunFromStandardInput : public ::testing::TestWithParam<std::string> {};
 
-  if (HasFailure()) {
-    if (!run.standardError.empty()) std::printf("standard error:\n%s", run.standardError.c_str());
-    std::printf("run files kept in %s; if the change is meant, `make golden` stores them\n",
-                directory.c_str());
-  } else {
-    std::error_code ignored;
-    fs::remove_all(directory, ignored);
-  }
+// From standard input a wait counts from the next input wait, so the outputs are not the file's;
+// CR LF line ends give the same ones as line feeds alone.
+TEST_P(GoldenRunFromStandardInput, GivesTheSameOutputsWithCrlfLineEnds) {
+  const std::string session = GetParam();
+  fs::path lfDirectory;
+  fs::path crlfDirectory;
+  std::string lfError;
+  std::string crlfError;
+  const Outputs lineFeeds = runSession(session, ScriptSource::standardInput, lfDirectory, lfError);
+  const Outputs crlf =
+      runSession(session, ScriptSource::standardInputWithCrlf, crlfDirectory, crlfError);
+  // A run that ended at its start would make the two alike for nothing.
+  EXPECT_GT(linesOf(lineFeeds.transcript).size(), 10u) << lfError;
+  expectSameOutputs(session, lineFeeds, crlf);
+  keepOnFailure(lfDirectory, lfError);
+  keepOnFailure(crlfDirectory, crlfError);
 }
 
 // Test names allow letters, digits and underscores only.
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param;
+std::string testName(std::string name) {
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, GoldenRun, ::testing::ValuesIn(goldenSessions), testName);
+std::string fileRunName(const ::testing::TestParamInfo<GoldenRun::ParamType>& run) {
+  const bool crlf = std::get<1>(run.param) == ScriptSource::fileWithCrlf;
+  return testName(std::get<0>(run.param) + (crlf ? "_crlf" : ""));
+}
+
+std::string sessionName(const ::testing::TestParamInfo<std::string>& run) {
+  return testName(run.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, GoldenRun,
+                         ::testing::Combine(::testing::ValuesIn(goldenSessions),
+                                            ::testing::Values(ScriptSource::file,
+                                                              ScriptSource::fileWithCrlf)),
+                         fileRunName);
+INSTANTIATE_TEST_SUITE_P(Sessions, GoldenRunFromStandardInput, ::testing::ValuesIn(goldenSessions),
+                         sessionName);
 
 }  // namespace

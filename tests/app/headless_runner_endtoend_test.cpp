@@ -1,7 +1,8 @@
 // The headless runner as a user meets it: options, scripts, exit statuses, shots and the spine.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +16,8 @@ using testing_support::runHeadless;
 
 // A fresh run directory of this process's own, so that the tests of two builds can run at once.
 std::filesystem::path freshRunDirectory(const std::string& name) {
-  return testing_support::freshRunDirectory(name + "-" + std::to_string(getpid()));
+  return testing_support::freshRunDirectory(name + "-" +
+                                            std::to_string(testing_support::currentProcessId()));
 }
 
 TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
@@ -24,11 +26,12 @@ TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
       "kopflos: --card wants PORT,DMA (a hexadecimal port 100-FF0 off the VGA's 3C0-3DF, a "
       "channel 0-7), not ";
   const std::string nuls = "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00";
-  const struct {
+  struct Case {
     std::string script;
     std::string options;  // after the runner's own, so a second --script wins; may redirect input
     std::string error;    // the one line on standard error, or the part of it after the path
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"1", "--frobnicate", "kopflos: unknown option '--frobnicate' (see kopflos --help)"},
       {"1", "--data /nonexistent/kopflos",
        "kopflos: data directory /nonexistent/kopflos not found"},
@@ -51,6 +54,10 @@ TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
        "script.txt' line 1: clock wants HH:MM:SS.ss in 'clock:1:2:3'"},
       {"recording:1 clock:12:00:00.5", "",
        "script.txt' line 1: clock wants HH:MM:SS.ss in 'clock:12:00:00.5'"},
+  };
+#ifndef _WIN32
+  // Endless, unreadable and folder inputs that only POSIX names.
+  const std::vector<Case> posixInputs = {
       {"", "--script - </dev/zero",
        "kopflos: script line 1: word too long '" + nuls + nuls + nuls + nuls + "'"},
       {"", "--script /dev/zero",
@@ -60,6 +67,8 @@ TEST(HeadlessRunner, BadOptionsAndScriptsEndWithStatusTwoAndOneLine) {
       {"", "--script /proc/self/mem",
        "kopflos: cannot read script '/proc/self/mem': Input/output error"},
   };
+  cases.insert(cases.end(), posixInputs.begin(), posixInputs.end());
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options + " " + c.script);
     const auto run = runHeadless(directory, c.script, c.options);
@@ -108,6 +117,8 @@ TEST(HeadlessRunner, TimesTheClockCannotCountAndHoursOfHeldKeysEndAtOnceWithStat
   }
 }
 
+#ifndef _WIN32
+// The children's peak memory is POSIX's getrusage.
 TEST(HeadlessRunner, ARecordingOfMillionsOfEventsAtOneMomentTakesLittleMemory) {
   if (KOPFLOS_SANITIZED) GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
   // Two million presses and releases of one moment, 16 MB: read whole, they took 200 MB.
@@ -120,6 +131,7 @@ TEST(HeadlessRunner, ARecordingOfMillionsOfEventsAtOneMomentTakesLittleMemory) {
   getrusage(RUSAGE_CHILDREN, &usage);
   EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "kilobytes at most";
 }
+#endif
 
 TEST(HeadlessRunner, AScriptFileIsReadOnlyAsFarAsTheProgramAsks) {
   const auto directory = freshRunDirectory("lazy-file");

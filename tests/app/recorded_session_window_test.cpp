@@ -1,7 +1,6 @@
 // A window session recorded under Xvfb with keys sent by xdotool, across midnight, replays headless
 // to the same transcript and ends where the window was closed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <iostream>
 
@@ -46,7 +45,7 @@ TEST(RecordedWindowSession, ReplaysHeadlessToTheSameTranscriptAndEndsWhereTheWin
   for (const char* tool : {"Xvfb", "xdotool"}) {
     if (!onPath(tool)) GTEST_SKIP() << tool << " is missing: scripts/install-deps.sh --test";
   }
-  const std::string suffix = std::to_string(getpid());
+  const std::string suffix = std::to_string(testing_support::currentProcessId());
   const fs::path windowDirectory = testing_support::freshRunDirectory("recorded-window-" + suffix);
   const fs::path recording = windowDirectory / "recording.txt";
   const fs::path windowTranscript = windowDirectory / "window-transcript.txt";

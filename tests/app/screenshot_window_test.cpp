@@ -1,7 +1,6 @@
 // F12 in the window under Xvfb saves the screen the headless runner shows at the same moment: the
 // same size, colour numbers and palette.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <regex>
 
@@ -20,7 +19,7 @@ TEST(WindowScreenshot, F12SavesTheScreenTheHeadlessRunnerShowsAtThatMoment) {
   for (const char* tool : {"Xvfb", "xdotool"}) {
     if (!onPath(tool)) GTEST_SKIP() << tool << " is missing: scripts/install-deps.sh --test";
   }
-  const std::string suffix = std::to_string(getpid());
+  const std::string suffix = std::to_string(testing_support::currentProcessId());
   const fs::path directory = testing_support::freshRunDirectory("screenshot-window-" + suffix);
   const fs::path home = directory / "home";
   fs::create_directories(home / ".config");

@@ -4,8 +4,6 @@
 #include "app/lib/window_settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "host/sdl/settings_file.h"
+#include "support/child_process.h"
 #include "support/player_settings_support.h"
 
 namespace {
@@ -80,13 +79,13 @@ class ConfigHome {
  public:
   explicit ConfigHome(const std::filesystem::path& folder) {
     if (const char* was = std::getenv("XDG_CONFIG_HOME")) saved_ = was;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    testing_support::setEnvironment("XDG_CONFIG_HOME", folder.string());
   }
   ~ConfigHome() {
     if (saved_) {
-      setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+      testing_support::setEnvironment("XDG_CONFIG_HOME", *saved_);
     } else {
-      unsetenv("XDG_CONFIG_HOME");
+      testing_support::unsetEnvironment("XDG_CONFIG_HOME");
     }
   }
   ConfigHome(const ConfigHome&) = delete;
@@ -136,12 +135,11 @@ TEST(WindowSettings, TwoWindowsKeepEachOthersChanges) {
   EXPECT_EQ(describe(loaded.settings), describe(expected));
 }
 
-// The number of a process that has ended.
-pid_t endedProcess() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  return child;
+// The number of a process that has ended: the program asked for its version.
+int endedProcess() {
+  testing_support::ChildProcess child({KOPFLOS_BINARY, "--version"});
+  child.waitFor(std::chrono::seconds(30));
+  return child.id();
 }
 
 TEST(WindowSettings, AStartRemovesOnlyTheTemporaryFilesOfWritesThatEnded) {
@@ -150,7 +148,7 @@ TEST(WindowSettings, AStartRemovesOnlyTheTemporaryFilesOfWritesThatEnded) {
   const std::filesystem::path folder = directory.path() / "kopflos";
   std::filesystem::create_directories(folder);
   const std::string ended = std::to_string(endedProcess());
-  const std::string living = std::to_string(getpid());
+  const std::string living = std::to_string(testing_support::currentProcessId());
   const struct {
     std::string name;
     bool removed;

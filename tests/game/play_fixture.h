@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <deque>
@@ -92,7 +91,8 @@ class KeyFeedHost : public testing_support::JumpingHost {
 
 // A directory of its own for this test process, holding copies of the game's data files.
 inline std::filesystem::path dataDirectoryCopy() {
-  return testing_support::freshRunDirectory("play-unit-" + std::to_string(getpid()));
+  return testing_support::freshRunDirectory("play-unit-" +
+                                            std::to_string(testing_support::currentProcessId()));
 }
 
 // The machine's standard settings, running in `directory`.

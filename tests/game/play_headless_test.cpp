@@ -26,7 +26,8 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 class PlayHeadless : public ::testing::Test {
  protected:
   fs::path runDirectory(const std::string& name) {
-    directories_.push_back(freshRunDirectory(name + "-" + std::to_string(getpid())));
+    directories_.push_back(
+        freshRunDirectory(name + "-" + std::to_string(testing_support::currentProcessId())));
     return directories_.back();
   }
   void TearDown() override {

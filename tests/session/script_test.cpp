@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "host/pc_keys.h"
@@ -171,8 +173,11 @@ TEST(ScriptFile, UnreadableFileStopsWithStatusTwo) {
       std::filesystem::path(testing::TempDir()) / "headless-no-such-script.txt";
   std::filesystem::remove(missing);
   // A folder and /proc/self/mem open but cannot be read.
-  for (const std::string& path :
-       {missing.string(), testing::TempDir(), std::string("/proc/self/mem")}) {
+  std::vector<std::string> unreadable = {missing.string(), testing::TempDir()};
+#ifndef _WIN32
+  unreadable.push_back("/proc/self/mem");
+#endif
+  for (const std::string& path : unreadable) {
     SCOPED_TRACE(path);
     try {
       Script::fromFile(path);

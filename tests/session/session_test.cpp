@@ -2,7 +2,6 @@
 #include "session/session.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "host/jumping_host.h"
+#include "support/child_process.h"
 #include "support/clocked_host.h"
 
 namespace {
@@ -40,7 +40,8 @@ std::string readText(const fs::path& path) {
 class SessionTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kopflos-session-" + std::to_string(getpid()));
+    dir_ = fs::temp_directory_path() /
+           ("kopflos-session-" + std::to_string(testing_support::currentProcessId()));
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -10,6 +9,7 @@
 
 #include "host/sdl/player_settings.h"
 #include "host/window_options.h"
+#include "support/child_process.h"
 
 namespace testing_support {
 
@@ -30,7 +30,7 @@ class FreshDirectory {
  public:
   FreshDirectory()
       : path_(std::filesystem::temp_directory_path() /
-              ("kopflos-settings-" + std::to_string(getpid()) + "-" +
+              ("kopflos-settings-" + std::to_string(testing_support::currentProcessId()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);

@@ -49,7 +49,8 @@ inline bool readPngRows(png_structp png, png_infop info, png_bytep* rows) {
 
 // Reads a PNG exactly as stored, every fault libpng can tell an error or a kept warning.
 inline std::optional<ReadPng> readPng(const std::filesystem::path& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"),
+                                                       std::fclose);
   if (!file) return std::nullopt;
   std::optional<ReadPng> result = ReadPng{};
   png_structp png =

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,13 +22,14 @@ using testing_support::HeadlessRun;
 // A fresh run directory with copies of the data files, named after this process too, so that
 // test programs of several builds and ctest -j never share one.
 inline fs::path runDirectory(const std::string& name) {
-  return testing_support::freshRunDirectory("proof-" + name + "-" + std::to_string(getpid()));
+  return testing_support::freshRunDirectory("proof-" + name + "-" +
+                                            std::to_string(testing_support::currentProcessId()));
 }
 
 // Removes `directory` unless the current test failed: a failed run's files are left to look at.
 inline void removeUnlessFailed(const fs::path& directory) {
   if (::testing::Test::HasFailure()) {
-    std::printf("run files kept in %s\n", directory.c_str());
+    std::printf("run files kept in %s\n", directory.string().c_str());
     return;
   }
   std::error_code ignored;

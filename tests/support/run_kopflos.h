@@ -1,8 +1,6 @@
 // Runs the kopflos executable headless for end-to-end tests and collects what it wrote.
 #pragma once
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/child_process.h"
 #include "tools/make-assets/data_files.h"
 
 namespace testing_support {
@@ -59,29 +58,36 @@ inline fs::path freshRunDirectory(const std::string& name) {
   return directory;
 }
 
-// How long a headless run may take before it is stopped: a run that hangs then fails its test
-// with exit status 124 (the status of `timeout`) instead of holding up the whole suite.
-inline constexpr int headlessTimeoutSeconds = 60;
-
-// Runs `kopflos --headless` on `script` in `directory` with the given extra options and
-// environment assignments (e.g. "BLASTER=A220 D1"; "-BLASTER" unsets it).
+// Runs `kopflos --headless` on `script` in `directory` with the given extra options (shell
+// words, see shellWords) and environment assignments (e.g. "BLASTER=A220 D1"; "-BLASTER"
+// unsets it). A run that hangs is stopped and gives status 124, as `timeout` does.
 inline HeadlessRun runHeadless(const fs::path& directory, const std::string& script,
                                const std::string& extraOptions = "",
                                const std::vector<std::string>& environment = {}) {
   HeadlessRun run;
   run.directory = directory;
-  std::ofstream(directory / "script.txt") << script;
-  std::string command = "timeout -k 5 " + std::to_string(headlessTimeoutSeconds) + " env";
+  std::ofstream(directory / "script.txt", std::ios::binary) << script;
+  ChildOptions child;
   for (const std::string& entry : environment) {
-    command += entry[0] == '-' ? " -u '" + entry.substr(1) + "'" : " '" + entry + "'";
+    if (entry.starts_with('-')) {
+      child.unsetEnvironment.push_back(entry.substr(1));
+    } else {
+      child.setEnvironment.push_back(entry);
+    }
   }
   const std::string d = directory.string();
-  command += std::string(" '") + KOPFLOS_BINARY + "' --headless --script '" + d +
-             "/script.txt' --data '" + d + "' --shots '" + d + "/shots' --transcript '" + d +
-             "/transcript.txt' --audio '" + d + "/audio' --ports '" + d + "/ports.txt' " +
-             extraOptions + " 2>'" + d + "/stderr.txt'";
-  const int status = std::system(command.c_str());
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::vector<std::string> arguments = {KOPFLOS_BINARY, "--headless",
+                                        "--script",     d + "/script.txt",
+                                        "--data",       d,
+                                        "--shots",      d + "/shots",
+                                        "--transcript", d + "/transcript.txt",
+                                        "--audio",      d + "/audio",
+                                        "--ports",      d + "/ports.txt"};
+  const ShellWords extra = shellWords(extraOptions);
+  arguments.insert(arguments.end(), extra.words.begin(), extra.words.end());
+  child.standardInput = extra.standardInput;
+  child.standardError = directory / "stderr.txt";
+  run.exitStatus = runChild(arguments, child);
   run.standardError = HeadlessRun::readFile(directory / "stderr.txt");
   return run;
 }

@@ -1,7 +1,6 @@
 // The audio device resting while it has nothing to play: SDL's disk driver, whose file grows
 // by every buffer the device's thread takes, shows when the thread stands still.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_audio.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -29,9 +29,10 @@ void sleepSeconds(double seconds) {
 
 TEST(AudioRest, AQuietDeviceRestsWhileAKeyIsAwaitedAndTheNextSoundWakesIt) {
   const fs::path file =
-      fs::temp_directory_path() / ("kopflos-audio-rest-" + std::to_string(getpid()) + ".raw");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+      fs::temp_directory_path() /
+      ("kopflos-audio-rest-" + std::to_string(testing_support::currentProcessId()) + ".raw");
+  testing_support::setEnvironment("SDL_AUDIODRIVER", "disk");
+  testing_support::setEnvironment("SDL_DISKAUDIOFILE", file.string());
   {
     host::sdl::SdlAudio audio(steadySeconds);
     ASSERT_FALSE(audio.silent());

@@ -1,7 +1,6 @@
 // The volume and mute as the device hears them: the window host playing into SDL's disk audio
 // driver, whose file holds every sample the device took.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "host/sdl/sdl_host.h"
 #include "sdl_events.h"
+#include "support/child_process.h"
 #include "support/clocked_host.h"
 
 namespace {
@@ -36,10 +36,11 @@ std::vector<int> heldLevels(const std::vector<int16_t>& samples) {
 
 TEST(DiskAudio, TheDeviceHearsTheSoundAtThePlayersVolumeAndNothingWhenMuted) {
   const fs::path file =
-      fs::temp_directory_path() / ("kopflos-disk-audio-" + std::to_string(getpid()) + ".raw");
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+      fs::temp_directory_path() /
+      ("kopflos-disk-audio-" + std::to_string(testing_support::currentProcessId()) + ".raw");
+  testing_support::setEnvironment("SDL_VIDEODRIVER", "dummy");
+  testing_support::setEnvironment("SDL_AUDIODRIVER", "disk");
+  testing_support::setEnvironment("SDL_DISKAUDIOFILE", file.string());
   {
     host::WindowSettings session;
     session.player.volumePercent = 50;

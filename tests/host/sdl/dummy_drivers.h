@@ -3,12 +3,14 @@
 
 #include <cstdlib>
 
+#include "support/child_process.h"
+
 namespace sdl_test {
 
 // Call before any SDL subsystem starts.
 inline void useDummyDrivers() {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::setEnvironment("SDL_VIDEODRIVER", "dummy");
+  testing_support::setEnvironment("SDL_AUDIODRIVER", "dummy");
 }
 
 // A member to declare before the SDL objects of a fixture, so the drivers are chosen first.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "host/sdl/sdl_host.h"
 #include "machine/vga_font.h"
 #include "sdl_events.h"
+#include "support/child_process.h"
 #include "support/clocked_host.h"
 #include "support/png_image.h"
 
@@ -36,11 +36,11 @@ class ScreenshotTest : public testing::Test {
     home_ = fs::temp_directory_path() /
             ("kopflos-screenshot-" +
              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-             std::to_string(getpid()));
+             std::to_string(testing_support::currentProcessId()));
     fs::remove_all(home_);
     fs::create_directories(home_ / ".config");
-    setenv("HOME", home_.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
+    testing_support::setEnvironment("HOME", home_.string());
+    testing_support::unsetEnvironment("XDG_CONFIG_HOME");
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(home_);
@@ -85,13 +85,13 @@ TEST_F(ScreenshotTest, TheFolderIsKopflosInThePicturesFolderTheUserDirsName) {
     SCOPED_TRACE(c.name);
     fs::remove_all(home_ / ".config");
     fs::remove_all(home_ / "conf");
-    unsetenv("XDG_CONFIG_HOME");
+    testing_support::unsetEnvironment("XDG_CONFIG_HOME");
     fs::path configFolder = home_ / ".config";
     if (c.configHome && std::string(c.configHome) == "!") {
-      setenv("XDG_CONFIG_HOME", "relative", 1);
+      testing_support::setEnvironment("XDG_CONFIG_HOME", "relative");
     } else if (c.configHome) {
       configFolder = home_ / c.configHome;
-      setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
+      testing_support::setEnvironment("XDG_CONFIG_HOME", configFolder.string());
     }
     if (c.userDirs) writeUserDirs(configFolder, c.userDirs);
     const fs::path pictures =

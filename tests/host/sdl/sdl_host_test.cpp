@@ -12,6 +12,7 @@
 #include "dummy_drivers.h"
 #include "host/pc_keys.h"
 #include "sdl_events.h"
+#include "support/child_process.h"
 #include "support/clocked_host.h"
 
 namespace {
@@ -167,7 +168,7 @@ TEST_F(SdlHostTest, PlaysSilentlyWithoutAnAudioDevice) {
 
 TEST(SdlHostWithoutDisplay, FailsWithSdlsReason) {
   sdl_test::useDummyDrivers();
-  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  testing_support::setEnvironment("SDL_VIDEODRIVER", "no-such-display");
   try {
     testing_support::Clocked<host::SdlHost> host("kopflos test");
     ADD_FAILURE() << "a host came up without a display";

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "host/sdl/screenshot.h"
 #include "host/sdl/settings_file.h"
+#include "support/child_process.h"
 #include "support/player_settings_support.h"
 
 namespace {
@@ -33,9 +33,9 @@ class EnvironmentVariable {
  private:
   void set(const std::optional<std::string>& value) {
     if (value) {
-      setenv(name_, value->c_str(), 1);
+      testing_support::setEnvironment(name_, *value);
     } else {
-      unsetenv(name_);
+      testing_support::unsetEnvironment(name_);
     }
   }
   const char* name_;

@@ -13,7 +13,7 @@ std::filesystem::path makeTemporaryDirectory();
 // to `errorFile`.
 int runGenerator(const std::string& arguments, const std::filesystem::path& errorFile);
 
-// `path` in single quotes, as one shell word.
+// `path` in single quotes, as one word of runGenerator's arguments.
 std::string quoted(const std::filesystem::path& path);
 
 }  // namespace assettest

@@ -1,6 +1,5 @@
 // Tests of the PSF font reader and the code-page glyph selection behind the VGA font.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "codepage/cp437.h"
+#include "support/child_process.h"
 #include "tools/make-font/code_page_glyphs.h"
 #include "tools/make-font/psf_font.h"
 
@@ -81,7 +81,7 @@ class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& name)
       : path_(std::filesystem::temp_directory_path() /
-              ("font_test_" + std::to_string(getpid()) + "_" + name)) {}
+              ("font_test_" + std::to_string(testing_support::currentProcessId()) + "_" + name)) {}
   ~TemporaryFile() { std::filesystem::remove(path_); }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
