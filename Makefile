@@ -104,7 +104,7 @@ windows-test: windows-deps
 	./scripts/install-deps.sh --windows-test
 	./scripts/build-windows-googletest.sh
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DKOPFLOS_TESTS=ON >/dev/null
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=ON >/dev/null
 	cmake --build build-windows -j $(JOBS)
 	cd build-windows && ctest --output-on-failure -j $(JOBS)
 
