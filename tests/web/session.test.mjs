@@ -90,11 +90,9 @@ function expectedScreens() {
   return screens;
 }
 
-// The canvas's pixels that differ from `screen` where it is checked (Infinity when the canvas
-// is no whole enlargement of its size), or 0.
+// The canvas's pixels that differ from `screen` where it is checked, or 0.
 async function differingPixels(page, screen) {
   const frame = await frameOnCanvas(page, screen.width, screen.height);
-  if (frame === null) return Infinity;
   let differing = 0;
   for (let i = 0; i < screen.checked.length; ++i) {
     if (!screen.checked[i]) continue;
