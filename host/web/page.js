@@ -50,6 +50,15 @@
     if (canvasOwner) canvasOwner.redraw();
   }
   window.addEventListener("resize", fitCanvas);
+  // Another device pixel ratio (another screen) at the same CSS size fires no resize.
+  function followPixelRatio() {
+    const query = window.matchMedia?.(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query?.addEventListener("change", () => {
+      fitCanvas();
+      followPixelRatio();
+    }, { once: true });
+  }
+  followPixelRatio();
 
   // The canvas as `owner` finds it: one another owner drew on last has changed.
   function canvasFor(owner) {

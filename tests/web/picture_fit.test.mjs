@@ -77,32 +77,52 @@ function neighbourRange(rgba, width, height, i) {
   return range;
 }
 
-test("the canvas is the picture's size in device pixels, each pixel of the frame a sharp block", async () => {
-  const { page } = opened;
+// Checks that the canvas is the picture's size in device pixels and shows `shot` (its colours
+// `rgba`) sharply scaled: each block's centre in the native runner's colour exactly, and only a
+// block narrower than two canvas pixels may show there a mix of its pixel and its neighbours.
+async function checkSharpPicture(page, shot, rgba, where) {
+  const { picture, canvas } = await layoutOf(page);
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  assert.deepEqual([canvas.width, canvas.height], [Math.round(picture.width * ratio), Math.round(picture.height * ratio)], where);
+  const sharp = canvas.width >= 2 * shot.width && canvas.height >= 2 * shot.height;
+  const frame = await frameOnCanvas(page, shot.width, shot.height);
+  let [differing, unmixed] = [0, 0];
+  for (let i = 0; i < shot.width * shot.height; ++i) {
+    const channels = [0, 1, 2, 3].map((k) => frame[i * 4 + k]);
+    if (channels.every((value, k) => value === rgba[i * 4 + k])) continue;
+    ++differing;
+    const range = neighbourRange(rgba, shot.width, shot.height, i);
+    if (!channels.every((value, k) => value >= range[k][0] && value <= range[k][1])) ++unmixed;
+  }
+  assert.equal(unmixed, 0, `${unmixed} pixels show no mix of the native chooser's ${where}`);
+  if (sharp) assert.equal(differing, 0, `${differing} pixels differ from the native chooser ${where}`);
+}
+
+// The native runner's chooser, as a shot and its colours, from a run in `page`.
+async function chooserOf(page) {
   const run = await runInPage(page, "shot:title a shot:chooser");
   assert.ok(run.shots.chooser, run.stderr);
   const shot = readIndexedPng(run.shots.chooser);
-  const rgba = Array.from(rgbaOf(shot));
+  return { shot, rgba: Array.from(rgbaOf(shot)) };
+}
+
+test("the canvas is the picture's size in device pixels, each pixel of the frame a sharp block", async () => {
+  const { page } = opened;
+  const { shot, rgba } = await chooserOf(page);
   for (const [width, height] of [[1366, 657], [1280, 960], [390, 844], [700, 500]]) {
     await page.setViewport({ width, height });
-    const { picture, canvas } = await layoutOf(page);
-    const where = `at ${width}x${height}`;
-    const ratio = await page.evaluate(() => window.devicePixelRatio);
-    assert.deepEqual([canvas.width, canvas.height], [Math.round(picture.width * ratio), Math.round(picture.height * ratio)], where);
-    // Each block's centre shows the native runner's colour exactly; only a block narrower than
-    // two canvas pixels may show there a mix of its pixel and the ones it borders.
-    const sharp = canvas.width >= 2 * shot.width && canvas.height >= 2 * shot.height;
-    const frame = await frameOnCanvas(page, shot.width, shot.height);
-    let [differing, unmixed] = [0, 0];
-    for (let i = 0; i < shot.width * shot.height; ++i) {
-      const channels = [0, 1, 2, 3].map((k) => frame[i * 4 + k]);
-      if (channels.every((value, k) => value === rgba[i * 4 + k])) continue;
-      ++differing;
-      const range = neighbourRange(rgba, shot.width, shot.height, i);
-      if (!channels.every((value, k) => value >= range[k][0] && value <= range[k][1])) ++unmixed;
-    }
-    assert.equal(unmixed, 0, `${unmixed} pixels show no mix of the native chooser's ${where}`);
-    if (sharp) assert.equal(differing, 0, `${differing} pixels differ from the native chooser ${where}`);
+    await checkSharpPicture(page, shot, rgba, `at ${width}x${height}`);
   }
   assert.equal(await page.$eval("#screen", (element) => getComputedStyle(element).imageRendering), "auto");
+});
+
+test("at two device pixels a CSS pixel the canvas has twice the picture's CSS size", async () => {
+  const { browser, page } = await openPage("", null, { width: 700, height: 500, deviceScaleFactor: 2 });
+  try {
+    assert.equal(await page.evaluate(() => window.devicePixelRatio), 2);
+    const { shot, rgba } = await chooserOf(page);
+    await checkSharpPicture(page, shot, rgba, "at 700x500 x2");
+  } finally {
+    await browser.close();
+  }
 });

@@ -186,7 +186,9 @@ let opened;
 before(async () => {
   screens = expectedScreens();
   shotWav = nativeShotSound();
-  opened = await openPage();
+  // At two device pixels a CSS pixel even the 640x480 screens get blocks two canvas pixels
+  // across, whose centres show their colours exactly.
+  opened = await openPage("", null, { width: 800, height: 600, deviceScaleFactor: 2 });
 });
 after(async () => {
   await opened?.browser.close();
