@@ -11,15 +11,16 @@
 #include <span>
 #include <vector>
 
-#include "host/sdl/frame_texels.h"
+#include "host/frame_texels.h"
+#include "host/sdl/frame_presenter.h"
 #include "host/sdl/viewport.h"
 
 namespace {
 
+using host::RowSpan;
+using host::Tap;
+using host::TexelPalette;
 using host::sdl::Layout;
-using host::sdl::RowSpan;
-using host::sdl::Tap;
-using host::sdl::TexelPalette;
 
 // The writer as it was: every tap looks its pixels up, texture rows blended a texel at a time.
 namespace before {
@@ -38,8 +39,8 @@ class TexelWriter {
  public:
   TexelWriter(int frameWidth, int frameHeight, const Layout& layout)
       : frameWidth_(frameWidth),
-        columns_(host::sdl::tapsFor(frameWidth, layout.factors.x, layout.textureWidth)),
-        rows_(host::sdl::tapsFor(frameHeight, layout.factors.y, layout.textureHeight)) {
+        columns_(host::tapsFor(frameWidth, layout.factors.x, layout.textureWidth)),
+        rows_(host::tapsFor(frameHeight, layout.factors.y, layout.textureHeight)) {
     for (ScaledRow& slot : scaled_) slot.texels.resize(columns_.size());
   }
 
@@ -178,7 +179,7 @@ int main() {
     layout.textureHeight = size.height;
     layout.destination = {0, 0, size.width, size.height};
     before::TexelWriter old(kFrameWidth, kFrameHeight, layout);
-    host::sdl::TexelWriter now(kFrameWidth, kFrameHeight, layout);
+    host::TexelWriter now(kFrameWidth, kFrameHeight, host::sdl::texelScaleOf(layout));
     const int pitch = size.width;
     std::vector<uint32_t> oldTexels(static_cast<size_t>(pitch * size.height));
     std::vector<uint32_t> newTexels(oldTexels.size());

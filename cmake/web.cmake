@@ -39,7 +39,7 @@ target_link_options(kopflos_web_program PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE -sEXPORT_NAME=createKopflos -sSINGLE_FILE -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_kopflos_play,_kopflos_run_script,_kopflos_recording,_kopflos_transcript
+  -sEXPORTED_FUNCTIONS=_kopflos_play,_kopflos_run_script,_kopflos_recording,_kopflos_transcript,_kopflos_redraw_page
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString
   ${embedded_data})
 

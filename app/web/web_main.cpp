@@ -12,6 +12,7 @@
 #include "app/lib/options.h"
 #include "app/lib/run_on_host.h"
 #include "host/time_of_day.h"
+#include "host/web/page_canvas.h"
 #include "host/web/page_script_host.h"
 #include "host/web/web_host.h"
 #include "session/session.h"
@@ -72,6 +73,11 @@ EMSCRIPTEN_KEEPALIVE const char* kopflos_recording() {
   static std::string text;
   text = playing ? playing->recordingSoFar() : "";
   return text.c_str();
+}
+
+// Draws the last frame again whole on the page's canvas, which the page has just resized.
+EMSCRIPTEN_KEEPALIVE void kopflos_redraw_page() {
+  host::web::redrawPageCanvas();
 }
 
 // The transcript of the game being played so far; empty while none is played.

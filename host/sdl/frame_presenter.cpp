@@ -13,6 +13,13 @@ TexelPalette texelsIn(const SDL_PixelFormat* format,
   return texels;
 }
 
+TexelScale texelScaleOf(const Layout& layout) {
+  return {.xFactor = layout.factors.x,
+          .yFactor = layout.factors.y,
+          .textureWidth = layout.textureWidth,
+          .textureHeight = layout.textureHeight};
+}
+
 std::array<SDL_Rect, 4> barsRound(const ViewRect& view, int outputWidth, int outputHeight) {
   return {{
       {0, 0, outputWidth, view.y},

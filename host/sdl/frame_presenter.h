@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/frame_texels.h"
+#include "host/frame_texels.h"
 #include "host/sdl/picture_notice.h"
+#include "host/sdl/viewport.h"
 
 namespace host::sdl {
 
@@ -53,6 +54,9 @@ class FramePresenter {
 // The texel each colour of `paletteRgb` shows in `format`, opaque.
 TexelPalette texelsIn(const SDL_PixelFormat* format,
                       const std::array<uint8_t, 256 * 3>& paletteRgb);
+
+// How `layout` has its texture's texels written.
+TexelScale texelScaleOf(const Layout& layout);
 
 // The rectangles round `view` in an output of `outputWidth` x `outputHeight`, some empty.
 std::array<SDL_Rect, 4> barsRound(const ViewRect& view, int outputWidth, int outputHeight);

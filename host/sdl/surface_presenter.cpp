@@ -132,7 +132,7 @@ bool SurfacePresenter::drawWhole(SDL_Surface* surface, const KeptFrame& frame) {
     return true;
   }
   if (!writerFits) {
-    writer_.emplace(frame.width, frame.height, layout);
+    writer_.emplace(frame.width, frame.height, texelScaleOf(layout));
     writerFrameWidth_ = frame.width;
     writerFrameHeight_ = frame.height;
   }

@@ -72,7 +72,7 @@ bool TexturePresenter::fitTexture(const KeptFrame& frame) {
   layout_ = layout;
   if (layout.textureWidth == 0) return false;
   if (!sameTexels) {
-    writer_.emplace(frame.width, frame.height, layout);
+    writer_.emplace(frame.width, frame.height, texelScaleOf(layout));
     writerFrameWidth_ = frame.width;
     writerFrameHeight_ = frame.height;
     textureHoldsFrame_ = false;

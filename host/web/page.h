@@ -21,9 +21,21 @@ struct PageEvent {
 // Seconds of the page's monotonic clock.
 double pageSeconds();
 
-// Shows `rgba` (width * height pixels, 4 bytes each) on the page's canvas, where it differs
-// from the canvas only in the `rowCount` rows from `firstRow`.
-void drawOnPage(std::span<const uint8_t> rgba, int width, int height, int firstRow, int rowCount);
+// The page's canvas in device pixels, and a count of the times it stopped showing what was
+// drawn on it (a new size, or another run's picture): each change asks for a whole drawing.
+struct PageCanvas {
+  int width = 0;  // 0 when this run does not draw on the canvas
+  int height = 0;
+  int changes = 0;
+  bool operator==(const PageCanvas&) const = default;
+};
+
+// The canvas this run draws on, as it is now.
+PageCanvas pageCanvas();
+
+// Puts `rgba` (`rowCount` rows of `width` pixels, 4 bytes each, `width` the canvas's) on the
+// page's canvas from row `firstRow` down.
+void drawOnPage(std::span<const uint8_t> rgba, int width, int firstRow, int rowCount);
 
 // Hands sample bytes (8-bit unsigned, left/right interleaved when stereo) to the page's sound.
 void queueOnPage(std::span<const uint8_t> bytes, int rateHz, int channelCount);

@@ -13,7 +13,6 @@
   // Desynchronized, the canvas hands its frames to the browser's compositor itself rather than
   // through a paint and commit of the whole page at every frame, which costs the browser more.
   const context = canvas.getContext("2d", { alpha: false, desynchronized: true });
-  let image = null;
   // Who drew the canvas last (the game or a script's run): another one draws its frame whole.
   let canvasOwner = null;
 
@@ -33,60 +32,56 @@
     return null;
   }
 
-  // The frame at its own size, where the rows a frame changes are put; the canvas shown holds it
-  // enlarged by whole factors (nearest neighbour, so each pixel a block), and the browser
-  // shrinks that smoothly to the picture's size.
-  const frame = document.createElement("canvas");
-  [frame.width, frame.height] = [canvas.width, canvas.height];
-  const frameContext = frame.getContext("2d", { alpha: false });
-  let factors = { x: 1, y: 1 };
-
-  // Copies `rowCount` rows of the frame from `firstRow` onto the canvas shown, enlarged.
-  function enlargeRows(firstRow, rowCount) {
-    const [x, y] = [factors.x, factors.y];
-    context.drawImage(frame, 0, firstRow, frame.width, rowCount, 0, firstRow * y, frame.width * x, rowCount * y);
-  }
+  // The canvas holds the picture at exactly its size in device pixels, scaled sharply by the
+  // program, so the browser shows it as it is. Its changes count the times it stopped showing
+  // what was drawn on it (a new size, or another run's picture); each asks for a whole drawing.
+  let canvasChanges = 0;
 
   // The screen at 4:3, as on a monitor of its day, as large as the page has room for; the
-  // page's black is the letterbox around it. A change of the factors enlarges the frame anew.
+  // page's black is the letterbox around it. The run that drew last draws its frame again at
+  // once at a new size.
   function fitCanvas() {
-    const fit = bar.placeBar(frame.width, frame.height);
+    const fit = bar.placeBar();
     canvas.style.width = fit.cssWidth + "px";
     canvas.style.height = fit.cssHeight + "px";
-    if (fit.xFactor === factors.x && fit.yFactor === factors.y && canvas.width === frame.width * fit.xFactor &&
-        canvas.height === frame.height * fit.yFactor) {
-      return;
-    }
-    factors = { x: fit.xFactor, y: fit.yFactor };
-    [canvas.width, canvas.height] = [frame.width * factors.x, frame.height * factors.y];
-    context.imageSmoothingEnabled = false; // a canvas's new size resets its drawing state
-    enlargeRows(0, frame.height);
+    if (canvas.width === fit.width && canvas.height === fit.height) return;
+    [canvas.width, canvas.height] = [fit.width, fit.height];
+    ++canvasChanges;
+    if (canvasOwner) canvasOwner.redraw();
   }
   window.addEventListener("resize", fitCanvas);
+  // Another device pixel ratio (another screen) at the same CSS size fires no resize.
+  function followPixelRatio() {
+    const query = window.matchMedia?.(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query?.addEventListener("change", () => {
+      fitCanvas();
+      followPixelRatio();
+    }, { once: true });
+  }
+  followPixelRatio();
 
-  // Shows the frame `rgba` (width * height pixels, 4 bytes each) for `owner`, which last gave
-  // the canvas a frame that differs from this one only in the `rowCount` rows from `firstRow`;
-  // only those rows are copied, enlarged and drawn.
-  function draw(owner, rgba, width, height, firstRow, rowCount) {
+  // The canvas as `owner` finds it: one another owner drew on last has changed.
+  function canvasFor(owner) {
+    if (owner !== canvasOwner) {
+      canvasOwner = owner;
+      ++canvasChanges;
+    }
+    return { width: canvas.width, height: canvas.height, changes: canvasChanges };
+  }
+
+  // Puts `rgba` (`rowCount` rows of `width` pixels, 4 bytes each) on the canvas from `firstRow`.
+  function draw(rgba, width, firstRow, rowCount) {
     // Kept for the benchmarks: how long the page took to show the program's first frame.
     if (window.kopflos.firstFrameMs === null) window.kopflos.firstFrameMs = performance.now();
-    if (frame.width !== width || frame.height !== height) {
-      [frame.width, frame.height] = [width, height];
-      image = null;
-    }
-    if (!image || owner !== canvasOwner) {
-      image = image || frameContext.createImageData(width, height);
-      canvasOwner = owner;
-      [firstRow, rowCount] = [0, height];
-    }
-    const [begin, end] = [firstRow * width * 4, (firstRow + rowCount) * width * 4];
-    image.data.set(rgba.subarray(begin, end), begin);
-    frameContext.putImageData(image, 0, 0, 0, firstRow, width, rowCount);
-    if (canvas.width !== width * factors.x || canvas.height !== height * factors.y) {
-      fitCanvas();
-    } else {
-      enlargeRows(firstRow, rowCount);
-    }
+    if (width !== canvas.width) return;
+    context.putImageData(new ImageData(rgba, width, rowCount), 0, firstRow);
+  }
+
+  // Who draws on the canvas for a run: the run's module, once it has one, draws again on request.
+  function canvasOwnerOf() {
+    const owner = { module: null };
+    owner.redraw = () => owner.module?._kopflos_redraw_page();
+    return owner;
   }
 
   // Gives the page control at once: a message to itself is not slowed as nested timers are.
@@ -217,10 +212,12 @@
 
   // What the program asks of the page while the game is played.
   function gamePage() {
-    const owner = {};
+    const owner = canvasOwnerOf();
     return {
+      owner,
       seconds: pageSeconds,
-      draw: (...frame) => draw(owner, ...frame),
+      canvas: () => canvasFor(owner),
+      draw,
       queueAudio: (bytes, rateHz, channelCount) => audio.queue(bytes, rateHz, channelCount),
       speaker: (on) => audio.speaker(on),
       nextEvent: () => keyEvents.shift() || null,
@@ -242,10 +239,12 @@
 
   // What the program asks of the page on a script's virtual clock: no keyboard, no sound.
   function scriptPage(drawsOnCanvas) {
-    const owner = {};
+    const owner = canvasOwnerOf();
     return {
+      owner,
       seconds: () => performance.now() / 1000,
-      draw: (...frame) => drawsOnCanvas() && draw(owner, ...frame),
+      canvas: () => (drawsOnCanvas() ? canvasFor(owner) : { width: 0, height: 0, changes: canvasChanges }),
+      draw: (...rows) => drawsOnCanvas() && draw(...rows),
       queueAudio() {},
       speaker() {},
       nextEvent: () => null,
@@ -254,8 +253,8 @@
   }
 
   // A fresh program for each run, as a fresh process is for each native run.
-  function newModule(page, errors) {
-    return createKopflos({
+  async function newModule(page, errors) {
+    page.owner.module = await createKopflos({
       page,
       print: (text) => console.log(text),
       printErr: (text) => {
@@ -263,6 +262,7 @@
         console.error(text);
       },
     });
+    return page.owner.module;
   }
 
   // The time of day on this computer, in seconds since midnight.

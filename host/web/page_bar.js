@@ -3,16 +3,12 @@
 // touch controls, and where the bar goes so that the picture is as large as it can be.
 "use strict";
 
-// The picture for a `frameWidth` x `frameHeight` frame in `roomWidth` x `roomHeight` device
-// pixels: the largest 4:3 box there (`width` x `height`), and the whole factors per axis that
-// first enlarge the frame to at least that box, so that the smooth shrink to it after them
-// leaves each of the frame's pixels a crisp block with at most a one-pixel soft edge.
-function kopflosSharpFit(roomWidth, roomHeight, frameWidth, frameHeight) {
+// The picture in `roomWidth` x `roomHeight` device pixels: the largest 4:3 box there (`width` x
+// `height`), which the canvas fills pixel for pixel.
+function kopflosPictureFit(roomWidth, roomHeight) {
   let [width, height] = [roomWidth, Math.round((roomWidth * 3) / 4)];
   if (height > roomHeight) [width, height] = [Math.round((roomHeight * 4) / 3), roomHeight];
-  [width, height] = [Math.max(1, Math.min(width, roomWidth)), Math.max(1, Math.min(height, roomHeight))];
-  const factor = (shown, frame) => Math.max(1, Math.ceil(shown / Math.max(1, frame)));
-  return { width, height, xFactor: factor(width, frameWidth), yFactor: factor(height, frameHeight) };
+  return { width: Math.max(1, Math.min(width, roomWidth)), height: Math.max(1, Math.min(height, roomHeight)) };
 }
 
 class KopflosPageBar {
@@ -82,10 +78,10 @@ class KopflosPageBar {
     this.fullscreenChanged();
   }
 
-  // Puts the bar beside the picture or below it, whichever leaves the larger picture for a
-  // `frameWidth` x `frameHeight` frame (beside when both do, as it costs nothing where the page
-  // is wider than 4:3), and gives that picture's fit in CSS pixels and whole factors.
-  placeBar(frameWidth, frameHeight) {
+  // Puts the bar beside the picture or below it, whichever leaves the larger picture (beside
+  // when both do, as it costs nothing where the page is wider than 4:3), and gives that
+  // picture's size in device pixels and in CSS pixels.
+  placeBar() {
     const ratio = window.devicePixelRatio || 1;
     // A phone held upright has its controls below the picture, and the bar with them.
     const upright = document.body.classList.contains("touch") && window.matchMedia?.("(orientation: portrait)").matches;
@@ -93,7 +89,7 @@ class KopflosPageBar {
     for (const place of upright ? ["below"] : ["beside", "below"]) {
       document.body.dataset.bar = place;
       const room = [Math.floor(this.stage.clientWidth * ratio), Math.floor(this.stage.clientHeight * ratio)];
-      const fit = kopflosSharpFit(...room, frameWidth, frameHeight);
+      const fit = kopflosPictureFit(...room);
       if (!best || fit.width * fit.height > best.fit.width * best.fit.height) best = { place, fit };
     }
     document.body.dataset.bar = best.place;

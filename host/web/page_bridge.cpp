@@ -10,10 +10,16 @@ EM_JS(double, kopflos_page_seconds, (), {
   return Module.page.seconds();
 });
 
-EM_JS(void, kopflos_page_draw, (const uint8_t* rgba, int width, int height, int firstRow,
-                               int rowCount), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, firstRow,
-                   rowCount);
+// Writes the canvas's width, height and count of changes into `out`.
+EM_JS(void, kopflos_page_canvas, (int* out), {
+  const canvas = Module.page.canvas();
+  HEAP32.set([canvas.width, canvas.height, canvas.changes], out >> 2);
+});
+
+// The rows are handed over in place, as a view of the module's memory.
+EM_JS(void, kopflos_page_draw, (const uint8_t* rgba, int width, int firstRow, int rowCount), {
+  Module.page.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * rowCount * 4), width,
+                   firstRow, rowCount);
 });
 
 EM_JS(void, kopflos_page_queue_audio, (const uint8_t* bytes, int count, int rateHz,
@@ -47,10 +53,16 @@ double pageSeconds() {
   return kopflos_page_seconds();
 }
 
-void drawOnPage(std::span<const uint8_t> rgba, int width, int height, int firstRow, int rowCount) {
-  if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
-  if (firstRow < 0 || rowCount <= 0 || firstRow + rowCount > height) return;
-  kopflos_page_draw(rgba.data(), width, height, firstRow, rowCount);
+PageCanvas pageCanvas() {
+  std::array<int, 3> canvas{};
+  kopflos_page_canvas(canvas.data());
+  return {.width = canvas[0], .height = canvas[1], .changes = canvas[2]};
+}
+
+void drawOnPage(std::span<const uint8_t> rgba, int width, int firstRow, int rowCount) {
+  if (width <= 0 || firstRow < 0 || rowCount <= 0) return;
+  if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(rowCount) * 4) return;
+  kopflos_page_draw(rgba.data(), width, firstRow, rowCount);
 }
 
 void queueOnPage(std::span<const uint8_t> bytes, int rateHz, int channelCount) {

@@ -1,41 +1,90 @@
-// The screen on the page's canvas: only the rows a frame changes are turned into colours and
-// drawn, and a frame like the last draws nothing.
+// The screen on the page's canvas: each frame is scaled to exactly the canvas's size, so the
+// browser shows the canvas as it is; only the canvas rows a frame changes are written and drawn.
 #include "host/web/page_canvas.h"
 
-#include <array>
+#include <optional>
 #include <vector>
 
+#include "host/frame_texels.h"
 #include "host/web/page.h"
 #include "host/web/shown_frame.h"
 
 namespace host::web {
+namespace {
+
+// What the canvas was last given, and what scales frames onto it.
+struct CanvasPicture {
+  ShownFrame shown;
+  PageCanvas drawnOn;  // the canvas as it was at the last drawing
+  std::optional<TexelWriter> writer;
+  TexelScale writerScale;  // what `writer` was made for: the scale and the frame's size
+  int writerFrameWidth = 0;
+  int writerFrameHeight = 0;
+  std::vector<uint32_t> band;  // the canvas rows being drawn, in the canvas's colours
+};
+
+CanvasPicture& picture() {
+  static CanvasPicture kept;
+  return kept;
+}
+
+// The colour of every number in the canvas's byte order (R, G, B, A), opaque; a palette shorter
+// than 256 entries leaves the rest black.
+TexelPalette canvasColours(std::span<const uint8_t> paletteRgb) {
+  TexelPalette colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const size_t at = i * 3;
+    if (at + 2 >= paletteRgb.size()) break;
+    colours[i] = uint32_t{paletteRgb[at]} | uint32_t{paletteRgb[at + 1]} << 8 |
+                 uint32_t{paletteRgb[at + 2]} << 16 | 0xFF000000u;
+  }
+  return colours;
+}
+
+// Draws the canvas rows that frame rows `changed` of the shown frame show in; every row when the
+// canvas is not the one drawn on last.
+void drawShownRows(CanvasPicture& kept, RowRun changed) {
+  const ShownFrame& shown = kept.shown;
+  const PageCanvas canvas = pageCanvas();
+  if (canvas.width <= 0 || canvas.height <= 0 || shown.width() <= 0) {
+    kept.drawnOn = {};  // whatever is drawn next is drawn whole
+    return;
+  }
+  if (canvas != kept.drawnOn) {
+    changed = {.first = 0, .count = shown.height()};
+  }
+  if (changed.count == 0) return;
+  const TexelScale scale = sharpScale(shown.width(), shown.height(), canvas.width, canvas.height);
+  if (!kept.writer || scale != kept.writerScale || shown.width() != kept.writerFrameWidth ||
+      shown.height() != kept.writerFrameHeight) {
+    kept.writer.emplace(shown.width(), shown.height(), scale);
+    kept.writerScale = scale;
+    kept.writerFrameWidth = shown.width();
+    kept.writerFrameHeight = shown.height();
+  }
+  kept.drawnOn = canvas;
+  const RowSpan rows = kept.writer->textureRowsOf({changed.first, changed.first + changed.count});
+  if (rows.empty()) return;
+  const size_t rowTexels = static_cast<size_t>(canvas.width);
+  kept.band.resize(rowTexels * static_cast<size_t>(rows.end - rows.first));
+  kept.writer->write(shown.pixels(), canvasColours(shown.paletteRgb()), rows, kept.band.data(),
+                     canvas.width);
+  drawOnPage(std::span(reinterpret_cast<const uint8_t*>(kept.band.data()), kept.band.size() * 4),
+             canvas.width, rows.first, rows.end - rows.first);
+}
+
+}  // namespace
 
 void drawPixelsOnPage(std::span<const uint8_t> pixels, std::span<const uint8_t> paletteRgb,
                       int width, int height) {
-  static ShownFrame shown;
-  // The frame in the canvas's colours, kept whole: the page draws all of it when its canvas
-  // shows something else.
-  static std::vector<uint32_t> rgba;
-  const RowRun changed = shown.show(pixels, paletteRgb, width, height);
-  if (changed.count == 0) return;
-  // Opaque colours for every number; a palette shorter than 256 entries leaves the rest black.
-  std::array<uint32_t, 256> colours{};
-  for (size_t i = 0; i < colours.size(); ++i) {
-    const size_t at = i * 3;
-    const uint32_t r = at + 2 < paletteRgb.size() ? paletteRgb[at] : 0;
-    const uint32_t g = at + 2 < paletteRgb.size() ? paletteRgb[at + 1] : 0;
-    const uint32_t b = at + 2 < paletteRgb.size() ? paletteRgb[at + 2] : 0;
-    colours[i] = r | g << 8 | b << 16 | 0xFF000000u;  // the canvas's byte order: R, G, B, A
-  }
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  rgba.resize(count);
-  const size_t end =
-      static_cast<size_t>(changed.first + changed.count) * static_cast<size_t>(width);
-  for (size_t i = static_cast<size_t>(changed.first) * static_cast<size_t>(width); i < end; ++i) {
-    rgba[i] = colours[pixels[i]];
-  }
-  drawOnPage(std::span(reinterpret_cast<const uint8_t*>(rgba.data()), count * 4), width, height,
-             changed.first, changed.count);
+  CanvasPicture& kept = picture();
+  drawShownRows(kept, kept.shown.show(pixels, paletteRgb, width, height));
+}
+
+void redrawPageCanvas() {
+  CanvasPicture& kept = picture();
+  kept.drawnOn = {};
+  drawShownRows(kept, {});
 }
 
 }  // namespace host::web

@@ -22,6 +22,12 @@ class ShownFrame {
   RowRun show(std::span<const uint8_t> pixels, std::span<const uint8_t> paletteRgb, int width,
               int height);
 
+  // The frame shown last: its colour numbers, its palette and its size (0 before the first).
+  std::span<const uint8_t> pixels() const { return pixels_; }
+  std::span<const uint8_t> paletteRgb() const { return paletteRgb_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
  private:
   int width_ = 0;
   int height_ = 0;

@@ -47,45 +47,34 @@ export async function runInPage(page, scriptText, options = {}) {
 }
 
 // The frame the canvas shows, at the frame's size (`width` x `height`, 4 numbers a pixel), read
-// from the canvas that holds it enlarged by whole factors; a pixel whose block is not one colour
-// is -1 in each number, which no colour equals. Null when the canvas is no such enlargement.
+// at each pixel's block centre on the canvas that holds it sharply scaled: one canvas pixel
+// wholly inside the block wherever the block is at least two canvas pixels across.
 export async function frameOnCanvas(page, width, height) {
   // As base64: over WebDriver BiDi an array of the pixels takes seconds to come across.
   const read = await page.evaluate(
     ({ width, height }) => {
       const canvas = document.getElementById("screen");
-      const [xFactor, yFactor] = [canvas.width / width, canvas.height / height];
-      if (!Number.isInteger(xFactor) || !Number.isInteger(yFactor) || xFactor < 1 || yFactor < 1) return null;
       const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-      const pixels = new Uint32Array(bytes.buffer);
-      const [frame, even] = [new Uint8Array(width * height * 4), new Uint8Array(width * height)];
+      const frame = new Uint8Array(width * height * 4);
+      const centre = (at, length, shown) => Math.floor(((at + 0.5) * shown) / length);
       for (let row = 0; row < height; ++row) {
+        const y = centre(row, height, canvas.height);
         for (let column = 0; column < width; ++column) {
-          const corner = row * yFactor * canvas.width + column * xFactor;
-          let same = true;
-          for (let dy = 0; dy < yFactor && same; ++dy) {
-            for (let dx = 0; dx < xFactor && same; ++dx) same = pixels[corner + dy * canvas.width + dx] === pixels[corner];
-          }
-          even[row * width + column] = same ? 1 : 0;
-          for (let k = 0; k < 4; ++k) frame[(row * width + column) * 4 + k] = bytes[corner * 4 + k];
+          const from = (y * canvas.width + centre(column, width, canvas.width)) * 4;
+          frame.set(bytes.subarray(from, from + 4), (row * width + column) * 4);
         }
       }
-      const base64 = (array) => {
-        let binary = "";
-        for (let i = 0; i < array.length; i += 0x8000) binary += String.fromCharCode.apply(null, array.subarray(i, i + 0x8000));
-        return btoa(binary);
-      };
-      return { frame: base64(frame), even: base64(even) };
+      let binary = "";
+      for (let i = 0; i < frame.length; i += 0x8000) binary += String.fromCharCode.apply(null, frame.subarray(i, i + 0x8000));
+      return btoa(binary);
     },
     { width, height },
   );
-  if (read === null) return null;
-  const [frame, even] = [Buffer.from(read.frame, "base64"), Buffer.from(read.even, "base64")];
-  return Array.from(frame, (value, i) => (even[i >> 2] ? value : -1));
+  return Array.from(Buffer.from(read, "base64"));
 }
 
 // Whether the canvas shows `shot` ({width, height, rgba} as an array), pixel for pixel.
 export async function showsScreen(page, shot) {
   const frame = await frameOnCanvas(page, shot.width, shot.height);
-  return frame !== null && frame.every((value, i) => value === shot.rgba[i]);
+  return frame.every((value, i) => value === shot.rgba[i]);
 }

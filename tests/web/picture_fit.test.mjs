@@ -1,6 +1,6 @@
 // The picture's size and place: the largest 4:3 box the page has room for, the bar beside it or
-// below it and never over it, a resize fitted at once, and the frame enlarged by the smallest
-// whole factors that reach the box, each of its pixels one block, before the smooth shrink.
+// below it and never over it, a resize fitted at once, and the canvas that box's size in device
+// pixels, the frame sharply scaled onto it: each pixel a block, with at most a soft edge.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
@@ -61,23 +61,68 @@ test("the picture is the largest 4:3 box that fits beside or below the bar, re-f
   }
 });
 
-test("the canvas holds the frame enlarged by the smallest whole factors that reach the picture", async () => {
-  const { page } = opened;
+// The channels of pixel `i` of a `width`-wide frame and the neighbours around it, per channel
+// the least and the most.
+function neighbourRange(rgba, width, height, i) {
+  const [column, row] = [i % width, Math.floor(i / width)];
+  const range = [0, 1, 2, 3].map(() => [255, 0]);
+  for (let y = Math.max(0, row - 1); y <= Math.min(height - 1, row + 1); ++y) {
+    for (let x = Math.max(0, column - 1); x <= Math.min(width - 1, column + 1); ++x) {
+      for (let k = 0; k < 4; ++k) {
+        const value = rgba[(y * width + x) * 4 + k];
+        range[k] = [Math.min(range[k][0], value), Math.max(range[k][1], value)];
+      }
+    }
+  }
+  return range;
+}
+
+// Checks that the canvas is the picture's size in device pixels and shows `shot` (its colours
+// `rgba`) sharply scaled: each block's centre in the native runner's colour exactly, and only a
+// block narrower than two canvas pixels may show there a mix of its pixel and its neighbours.
+async function checkSharpPicture(page, shot, rgba, where) {
+  const { picture, canvas } = await layoutOf(page);
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  assert.deepEqual([canvas.width, canvas.height], [Math.round(picture.width * ratio), Math.round(picture.height * ratio)], where);
+  const sharp = canvas.width >= 2 * shot.width && canvas.height >= 2 * shot.height;
+  const frame = await frameOnCanvas(page, shot.width, shot.height);
+  let [differing, unmixed] = [0, 0];
+  for (let i = 0; i < shot.width * shot.height; ++i) {
+    const channels = [0, 1, 2, 3].map((k) => frame[i * 4 + k]);
+    if (channels.every((value, k) => value === rgba[i * 4 + k])) continue;
+    ++differing;
+    const range = neighbourRange(rgba, shot.width, shot.height, i);
+    if (!channels.every((value, k) => value >= range[k][0] && value <= range[k][1])) ++unmixed;
+  }
+  assert.equal(unmixed, 0, `${unmixed} pixels show no mix of the native chooser's ${where}`);
+  if (sharp) assert.equal(differing, 0, `${differing} pixels differ from the native chooser ${where}`);
+}
+
+// The native runner's chooser, as a shot and its colours, from a run in `page`.
+async function chooserOf(page) {
   const run = await runInPage(page, "shot:title a shot:chooser");
   assert.ok(run.shots.chooser, run.stderr);
   const shot = readIndexedPng(run.shots.chooser);
-  const rgba = Array.from(rgbaOf(shot));
+  return { shot, rgba: Array.from(rgbaOf(shot)) };
+}
+
+test("the canvas is the picture's size in device pixels, each pixel of the frame a sharp block", async () => {
+  const { page } = opened;
+  const { shot, rgba } = await chooserOf(page);
   for (const [width, height] of [[1366, 657], [1280, 960], [390, 844], [700, 500]]) {
     await page.setViewport({ width, height });
-    const { picture, canvas } = await layoutOf(page);
-    const where = `at ${width}x${height}`;
-    const factors = [Math.ceil(picture.width / shot.width), Math.ceil(picture.height / shot.height)].map((f) => Math.max(1, f));
-    assert.deepEqual([canvas.width, canvas.height], [shot.width * factors[0], shot.height * factors[1]], where);
-    // Every block one colour, and the colours the native runner's shot has.
-    const frame = await frameOnCanvas(page, shot.width, shot.height);
-    assert.ok(frame !== null, where);
-    const differing = frame.filter((value, i) => value !== rgba[i]).length;
-    assert.equal(differing, 0, `${differing} numbers differ from the native chooser ${where}`);
+    await checkSharpPicture(page, shot, rgba, `at ${width}x${height}`);
   }
   assert.equal(await page.$eval("#screen", (element) => getComputedStyle(element).imageRendering), "auto");
+});
+
+test("at two device pixels a CSS pixel the canvas has twice the picture's CSS size", async () => {
+  const { browser, page } = await openPage("", null, { width: 700, height: 500, deviceScaleFactor: 2 });
+  try {
+    assert.equal(await page.evaluate(() => window.devicePixelRatio), 2);
+    const { shot, rgba } = await chooserOf(page);
+    await checkSharpPicture(page, shot, rgba, "at 700x500 x2");
+  } finally {
+    await browser.close();
+  }
 });

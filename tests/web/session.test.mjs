@@ -90,11 +90,9 @@ function expectedScreens() {
   return screens;
 }
 
-// The canvas's pixels that differ from `screen` where it is checked (Infinity when the canvas
-// is no whole enlargement of its size), or 0.
+// The canvas's pixels that differ from `screen` where it is checked, or 0.
 async function differingPixels(page, screen) {
   const frame = await frameOnCanvas(page, screen.width, screen.height);
-  if (frame === null) return Infinity;
   let differing = 0;
   for (let i = 0; i < screen.checked.length; ++i) {
     if (!screen.checked[i]) continue;
@@ -188,7 +186,9 @@ let opened;
 before(async () => {
   screens = expectedScreens();
   shotWav = nativeShotSound();
-  opened = await openPage();
+  // At two device pixels a CSS pixel even the 640x480 screens get blocks two canvas pixels
+  // across, whose centres show their colours exactly.
+  opened = await openPage("", null, { width: 800, height: 600, deviceScaleFactor: 2 });
 });
 after(async () => {
   await opened?.browser.close();

@@ -1,6 +1,6 @@
 // The one pass from colour numbers to texels: palette look-up, whole-number upscale and the
 // smooth scale after it, and the rows a changed frame needs written again.
-#include "host/sdl/frame_texels.h"
+#include "host/frame_texels.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/frame_presenter.h"
+
 namespace {
 
-using host::sdl::changedRows;
+using host::changedRows;
+using host::RowSpan;
+using host::Tap;
+using host::tapsFor;
+using host::TexelPalette;
+using host::TexelWriter;
 using host::sdl::integerUpscale;
 using host::sdl::Layout;
-using host::sdl::RowSpan;
-using host::sdl::Tap;
-using host::sdl::tapsFor;
-using host::sdl::TexelPalette;
-using host::sdl::TexelWriter;
+using host::sdl::texelScaleOf;
 using host::sdl::UpscaleFactors;
 
 // Colour n shows texel 0xFF000000 + n * 0x010203 unless a case says otherwise.
@@ -60,7 +63,7 @@ TEST(FrameTexels, LooksUpAndEnlargesATinyFrameByWholeFactors) {
   palette[2] = 0xFF00FF00u;
   palette[3] = 0xFF0000FFu;
   palette[255] = 0xFFFFFFFFu;
-  TexelWriter writer(3, 2, layoutOf(2, 3, 6, 6));
+  TexelWriter writer(3, 2, texelScaleOf(layoutOf(2, 3, 6, 6)));
   const std::vector<uint32_t> texels = writeAll(writer, pixels, palette, 6, 8);
   const uint32_t k = 0xFF000000u;
   const uint32_t r = 0xFFFF0000u;
@@ -85,11 +88,11 @@ TEST(FrameTexels, ScalesSmoothlyOnlyWhereEnlargedPixelsMeet) {
   TexelPalette palette{};
   palette[0] = 0xFF000000u;
   palette[1] = 0xFFFF8040u;
-  TexelWriter writer(1, 2, layoutOf(1, 2, 1, 3));
+  TexelWriter writer(1, 2, texelScaleOf(layoutOf(1, 2, 1, 3)));
   EXPECT_EQ(writeAll(writer, {0, 1}, palette, 3, 1),
             (std::vector<uint32_t>{0xFF000000u, 0xFF804020u, 0xFFFF8040u}));
   // The same across a row.
-  TexelWriter across(2, 1, layoutOf(2, 1, 3, 1));
+  TexelWriter across(2, 1, texelScaleOf(layoutOf(2, 1, 3, 1)));
   EXPECT_EQ(writeAll(across, {0, 1}, palette, 1, 3),
             (std::vector<uint32_t>{0xFF000000u, 0xFF804020u, 0xFFFF8040u}));
 }
@@ -171,12 +174,12 @@ TEST(FrameTexels, WritingTheRowsOfAChangeGivesTheWholeFrame) {
     SCOPED_TRACE(testing::Message() << "row " << changed);
     std::vector<uint8_t> after = before;
     after[static_cast<size_t>(changed * width + 1)] = 200;
-    TexelWriter writer(width, height, layout);
+    TexelWriter writer(width, height, texelScaleOf(layout));
     std::vector<uint32_t> texels = writeAll(writer, before, palette, 10, 8);
     const RowSpan frameRows = changedRows(before, after, width, height);
     const RowSpan rows = writer.textureRowsOf(frameRows);
     writer.write(after, palette, rows, texels.data() + rows.first * 8, 8);
-    TexelWriter fresh(width, height, layout);
+    TexelWriter fresh(width, height, texelScaleOf(layout));
     EXPECT_EQ(texels, writeAll(fresh, after, palette, 10, 8));
   }
 }
@@ -252,7 +255,7 @@ TEST(FrameTexels, WritesEveryLayoutAndRowSpanAsTheDefinitionSays) {
     const Layout layout = layoutOf(factors.x, factors.y, c.textureWidth, c.textureHeight);
     const std::vector<Tap> columns = tapsFor(c.frameWidth, factors.x, c.textureWidth);
     const std::vector<Tap> rows = tapsFor(c.frameHeight, factors.y, c.textureHeight);
-    TexelWriter writer(c.frameWidth, c.frameHeight, layout);
+    TexelWriter writer(c.frameWidth, c.frameHeight, texelScaleOf(layout));
     // Rows of a wider surface, odd in length, the picture one texel in: no row starts aligned.
     const int pitch = c.textureWidth + 3;
     const int left = 1;

@@ -8,16 +8,24 @@
 #include <vector>
 
 #include "host/changed_rows.h"
-#include "host/sdl/viewport.h"
 
-namespace host::sdl {
+namespace host {
 
 // The texel each of the 256 colour numbers shows, in the texture's pixel format.
 using TexelPalette = std::array<uint32_t, 256>;
 
-// The shared notion of changed rows, under the names this header always gave them.
-using host::changedRows;
-using host::RowSpan;
+// How a frame becomes texels: enlarged by whole factors, then scaled smoothly to the texture.
+struct TexelScale {
+  int xFactor = 1;
+  int yFactor = 1;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  friend bool operator==(const TexelScale&, const TexelScale&) = default;
+};
+
+// The sharp scale of a `frameWidth` x `frameHeight` frame onto a texture of `textureWidth` x
+// `textureHeight`: the smallest whole factors (at least 1) that reach it, then the shrink.
+TexelScale sharpScale(int frameWidth, int frameHeight, int textureWidth, int textureHeight);
 
 // Where one texel falls along an axis: between two frame pixels, `weight` 256ths of the way
 // from the first to the second (0 when it shows one pixel alone).
@@ -32,11 +40,11 @@ struct Tap {
 // scaled linearly, texel centres on centres as SDL's and GL's linear sampling place them.
 std::vector<Tap> tapsFor(int frameLength, int factor, int textureLength);
 
-// Writes frames as the texels of a layout's texture.
+// Writes frames as the texels of a scaled texture.
 class TexelWriter {
  public:
-  // Prepares for frames of `frameWidth` x `frameHeight` drawn as `layout` says.
-  TexelWriter(int frameWidth, int frameHeight, const Layout& layout);
+  // Prepares for frames of `frameWidth` x `frameHeight` turned into texels as `scale` says.
+  TexelWriter(int frameWidth, int frameHeight, const TexelScale& scale);
 
   // The texture rows that frame rows `frameRows` show in.
   RowSpan textureRowsOf(RowSpan frameRows) const;
@@ -83,4 +91,4 @@ class TexelWriter {
   std::array<ScaledRow, 2> scaled_;  // the two rows a blended texture row mixes
 };
 
-}  // namespace host::sdl
+}  // namespace host

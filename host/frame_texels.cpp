@@ -1,5 +1,6 @@
-// Changed rows between frames, and the one pass from colour numbers to scaled texels.
-#include "host/sdl/frame_texels.h"
+// The one pass from colour numbers to scaled texels, for the window's texture and the page's
+// canvas.
+#include "host/frame_texels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace host::sdl {
+namespace host {
 namespace {
 
 // `weight` 256ths of the way from texel `a` to texel `b`, each 8-bit channel on its own.
@@ -70,6 +71,16 @@ void mixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, uint
 
 }  // namespace
 
+TexelScale sharpScale(int frameWidth, int frameHeight, int textureWidth, int textureHeight) {
+  const auto factor = [](int shown, int frame) {
+    return std::max(1, (shown + std::max(frame, 1) - 1) / std::max(frame, 1));
+  };
+  return {.xFactor = factor(textureWidth, frameWidth),
+          .yFactor = factor(textureHeight, frameHeight),
+          .textureWidth = textureWidth,
+          .textureHeight = textureHeight};
+}
+
 std::vector<Tap> tapsFor(int frameLength, int factor, int textureLength) {
   std::vector<Tap> taps(static_cast<size_t>(std::max(textureLength, 0)));
   if (frameLength <= 0 || factor <= 0) return taps;
@@ -103,10 +114,10 @@ std::vector<Tap> tapsFor(int frameLength, int factor, int textureLength) {
   return taps;
 }
 
-TexelWriter::TexelWriter(int frameWidth, int frameHeight, const Layout& layout)
+TexelWriter::TexelWriter(int frameWidth, int frameHeight, const TexelScale& scale)
     : frameWidth_(frameWidth),
-      columns_(tapsFor(frameWidth, layout.factors.x, layout.textureWidth)),
-      rows_(tapsFor(frameHeight, layout.factors.y, layout.textureHeight)),
+      columns_(tapsFor(frameWidth, scale.xFactor, scale.textureWidth)),
+      rows_(tapsFor(frameHeight, scale.yFactor, scale.textureHeight)),
       runs_(runsOf(columns_)) {
   for (ScaledRow& slot : scaled_) slot.texels.resize(columns_.size());
   const bool whole = !runs_.empty() && static_cast<int>(runs_.size()) == frameWidth &&
@@ -230,4 +241,4 @@ void TexelWriter::write(std::span<const uint8_t> pixels, const TexelPalette& pal
   }
 }
 
-}  // namespace host::sdl
+}  // namespace host
