@@ -95,6 +95,15 @@ windows-deps:
 windows: windows-deps
 	JOBS=$(JOBS) ./scripts/build-windows.sh build-windows
 
+# The Windows zip's checks under Wine: every golden run byte for byte (from the file, with CRLF
+# line ends, and from standard input), and a window session on a virtual display that the native
+# build replays to the same transcript.
+.PHONY: windows-check
+windows-check: windows game
+	./scripts/install-deps.sh --windows-test
+	./scripts/golden-wine.sh $(BUILD) build-windows
+	./scripts/window-wine.sh $(BUILD) build-windows
+
 # The tests of the Windows build under Wine, in build-windows: GoogleTest built with the toolchain
 # into the libraries' prefix, then every test program and the golden runs through CTest, and the
 # window test on a virtual X server (see docs/windows.md). The same build type as `make windows`,
@@ -126,4 +135,5 @@ golden: deps build
 # tests' page in it), the sanitized one, the package's, the web page's, bench/fuzz's, and the
 # web tests' node modules that their setup installs.
 clean:
-	rm -rf $(BUILD) build-sanitize build-package build-package-* build-web build-fuzz tests/web/node_modules
+	rm -rf $(BUILD) build-sanitize build-package build-package-* build-web build-windows build-fuzz \
+	  tests/web/node_modules

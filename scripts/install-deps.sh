@@ -48,7 +48,7 @@ fi
 libz-mingw-w64-dev dpkg-dev xz-utils zip"
 # --windows-test: the Windows build's tests, beside --windows: GoogleTest's source, which is built
 # with the toolchain, and the virtual X server the window test runs on under Wine.
-[ "${1:-}" = "--windows-test" ] && packages="$packages googletest xvfb xauth"
+[ "${1:-}" = "--windows-test" ] && packages="$packages googletest xvfb xauth xdotool"
 
 missing=""
 for package in $packages; do

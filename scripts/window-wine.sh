@@ -20,6 +20,9 @@ trap cleanup EXIT
 for file in $(grep -v -e '^#' -e '^$' tools/make-assets/data-files.txt); do
   cp "$windows/$file" "$work/"
 done
+# Wine's desktop belongs to the display of the prefix's first program: another run's programs
+# must end before this one can open a window on its own display.
+WINEPREFIX="$wine_prefix" timeout 300 wineserver -w || true
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
