@@ -67,7 +67,9 @@ class WestonDisplay {
 
  private:
   static inline const std::string socketName = "wayland-kopflos";
-  fs::path socketPath() const { return runtimeDirectory_ / socketName; }
+  fs::path socketPath() const {
+    return runtimeDirectory_ / socketName;
+  }
 
   fs::path runtimeDirectory_;
   fs::path logFile_;
