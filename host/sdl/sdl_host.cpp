@@ -63,6 +63,10 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
     return true;
   });
   applyPlayerSettings();
+  // The machine's time begins once the sound and the pads are up, so that a slow start of theirs
+  // is no lag for the machine to catch up on while keys that come meanwhile wait on its clock.
+  pacedAtRebaseSeconds_ = 0;
+  rebasedAtSeconds_ = wallSeconds();
 }
 
 SdlHost::~SdlHost() = default;

@@ -18,7 +18,7 @@ std::optional<std::filesystem::path> configFolder(std::string_view xdgConfigHome
                                                   std::string_view home);
 
 // The configuration folder as this process's environment places it (XDG_CONFIG_HOME, else the
-// home folder's .config).
+// home folder's .config; on Windows the roaming application data in place of the latter).
 std::optional<std::filesystem::path> configFolder();
 
 // The name of the game's own folder in the configuration folder: kopflos, or Kopflos on Windows.

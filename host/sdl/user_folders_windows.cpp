@@ -1,8 +1,9 @@
 // The user's folders on Windows: the profile and the roaming application data, as the shell
-// names them.
+// names them, unless XDG_CONFIG_HOME names a configuration folder of its own.
 #include <shlobj.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "host/sdl/user_folders.h"
@@ -38,6 +39,9 @@ std::optional<fs::path> configFolder(std::string_view xdgConfigHome, std::string
 }
 
 std::optional<fs::path> configFolder() {
+  // A developer's or a test's own folder, which Wine passes on where it replaces %APPDATA%.
+  const char* xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
+  if (xdgConfigHome && absolute(xdgConfigHome)) return fs::path(xdgConfigHome);
   return knownFolder(FOLDERID_RoamingAppData);
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "machine/machine.h"
 #include "platform/files.h"
@@ -101,7 +102,9 @@ TEST_F(Files, NamesMatchWithoutRegardToCaseAndBytesPastTheEndReadAsZero) {
   seekFile(1, 100);
   EXPECT_EQ(readBytes(1, 2), std::string(2, '\0'));
   closeFile(1);
-  EXPECT_FALSE(fs::exists(directory / "song.wav"));  // no second file was made
+  // No second file was made: Song.WAV and the folder sub are all there is. Counted rather than
+  // asked for song.wav, which a case-insensitive file system (Windows') finds in Song.WAV.
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 2);
 }
 
 TEST_F(Files, AMissingFileIsCreatedEmptyAndStays) {
@@ -135,10 +138,18 @@ TEST_F(Files, OnAReadOnlyDriveAMissingFileReadsEmptyAndNothingIsWritten) {
   EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 2);
 }
 
+#ifdef _WIN32
+// Windows makes a symbolic link only with a privilege, and its C++ library makes none at all.
+constexpr bool linksCanBeMade = false;
+#else
+constexpr bool linksCanBeMade = true;
+#endif
+
 TEST_F(Files, ErrorsEndTheProgramWithTheirMessages) {
   write("a.bin", "abc");
   fs::create_directory(directory / "folder.pcx");
-  fs::create_symlink("/dev/zero", directory / "zero.wav");
+  const std::string_view throughLink = "a device behind a link";
+  if (linksCanBeMade) fs::create_symlink("/dev/zero", directory / "zero.wav");
   const struct {
     const char* what;
     std::function<void()> action;
@@ -162,7 +173,7 @@ TEST_F(Files, ErrorsEndTheProgramWithTheirMessages) {
        "Bad record number"},
       {"missing directory", [] { openFile("nowhere/x.wav", 1); }, "Path not found"},
       {"a folder", [] { openFile("FOLDER.PCX", 1); }, "Path/File access error"},
-      {"a device behind a link", [] { openFile("zero.wav", 1); }, "Path/File access error"},
+      {throughLink.data(), [] { openFile("zero.wav", 1); }, "Path/File access error"},
       {"number in use",
        [] {
          openFile("a.bin", 1);
@@ -171,6 +182,7 @@ TEST_F(Files, ErrorsEndTheProgramWithTheirMessages) {
        "File already open"},
   };
   for (const auto& c : cases) {
+    if (!linksCanBeMade && c.what == throughLink) continue;
     EXPECT_EQ(errorOf(c.action), c.message) << c.what;
     closeAllFiles();
   }

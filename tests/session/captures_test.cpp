@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "session/session.h"
 #include "support/headless_session.h"
@@ -347,10 +348,18 @@ TEST_F(CaptureTest, UnwritableTranscriptStopsTheStart) {
   }
 }
 
+#ifdef _WIN32
+// Windows makes a symbolic link only with a privilege, and its C++ library makes none at all.
+constexpr bool linksCanBeMade = false;
+#else
+constexpr bool linksCanBeMade = true;
+#endif
+
 TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
   // Too little for a write to fail during the run: the failure comes with the last flush.
   fs::create_directories(dir_ / "audio");
-  fs::create_symlink("/dev/full", dir_ / "audio" / "01.wav");
+  const std::string_view throughLink = "sound still playing";
+  if (linksCanBeMade) fs::create_symlink("/dev/full", dir_ / "audio" / "01.wav");
   const struct {
     const char* name;
     std::function<void(session::SessionSettings&)> set;
@@ -366,7 +375,7 @@ TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
       {"transcript", [](session::SessionSettings& s) { s.transcriptPath = "/dev/full"; },
        [](session::Session& host) { host.textPrinted(1, 1, 7, "Hallo"); },
        "cannot write transcript '/dev/full': No space left on device"},
-      {"sound still playing",
+      {throughLink.data(),
        [this](session::SessionSettings& s) { s.audioDir = (dir_ / "audio").string(); },
        [](testing_support::HeadlessSession& host) {
          host.speaker(true);
@@ -376,6 +385,7 @@ TEST_F(CaptureTest, WhatIsLeftAtTheEndIsWrittenByFinishWhichSaysAFailure) {
            "': No space left on device"},
   };
   for (const auto& c : cases) {
+    if (!linksCanBeMade && c.name == throughLink) continue;
     SCOPED_TRACE(c.name);
     session::SessionSettings settings;
     c.set(settings);

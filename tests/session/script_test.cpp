@@ -203,11 +203,14 @@ TEST(ScriptFile, ReadsTheWordsOfAFile) {
   const std::filesystem::path path =
       std::filesystem::path(testing::TempDir()) / "headless-script-file.txt";
   std::ofstream(path) << "<esc> # bye\n";
-  Script script = Script::fromFile(path.string());
-  const auto word = script.next();
-  ASSERT_TRUE(word);
-  EXPECT_EQ(word->biosWord, host::keyEsc);
-  EXPECT_FALSE(script.next());
+  {
+    // The script holds its file open while it lives, and Windows removes no open file.
+    Script script = Script::fromFile(path.string());
+    const auto word = script.next();
+    ASSERT_TRUE(word);
+    EXPECT_EQ(word->biosWord, host::keyEsc);
+    EXPECT_FALSE(script.next());
+  }
   std::filesystem::remove(path);
 }
 
@@ -215,21 +218,24 @@ TEST(ScriptFile, ReadsOneWordAheadAndSaysABadWordOnlyWhenItIsTaken) {
   const std::filesystem::path path =
       std::filesystem::path(testing::TempDir()) / "headless-script-ahead.txt";
   std::ofstream(path) << "1 wait:2\n\nshot:x bogus <esc>";
-  Script script = Script::fromFile(path.string());
-  ASSERT_TRUE(script.peek());
-  EXPECT_EQ(script.peek()->biosWord, 0x0231);
-  EXPECT_EQ(script.next()->biosWord, 0x0231);
-  ASSERT_TRUE(script.peek());
-  EXPECT_EQ(script.peek()->kind, Kind::wait);
-  EXPECT_DOUBLE_EQ(script.next()->seconds, 2);
-  EXPECT_EQ(script.next()->line, 3);  // the shot, taken without a peek
-  EXPECT_EQ(script.peek(), nullptr);  // the bad word is read ahead but not yet said
-  try {
-    script.next();
-    ADD_FAILURE() << "no Stop thrown";
-  } catch (const Stop& stop) {
-    EXPECT_EQ(stop.exitStatus, 2);
-    EXPECT_EQ(stop.reason, "script '" + path.string() + "' line 3: unknown word 'bogus'");
+  {
+    // Closed before the removal, as above.
+    Script script = Script::fromFile(path.string());
+    ASSERT_TRUE(script.peek());
+    EXPECT_EQ(script.peek()->biosWord, 0x0231);
+    EXPECT_EQ(script.next()->biosWord, 0x0231);
+    ASSERT_TRUE(script.peek());
+    EXPECT_EQ(script.peek()->kind, Kind::wait);
+    EXPECT_DOUBLE_EQ(script.next()->seconds, 2);
+    EXPECT_EQ(script.next()->line, 3);  // the shot, taken without a peek
+    EXPECT_EQ(script.peek(), nullptr);  // the bad word is read ahead but not yet said
+    try {
+      script.next();
+      ADD_FAILURE() << "no Stop thrown";
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.exitStatus, 2);
+      EXPECT_EQ(stop.reason, "script '" + path.string() + "' line 3: unknown word 'bogus'");
+    }
   }
   std::filesystem::remove(path);
 }

@@ -59,6 +59,7 @@ TEST(AudioRest, AQuietDeviceRestsWhileAKeyIsAwaitedAndTheNextSoundWakesIt) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
+  in.close();  // Windows removes no file that is still open
   std::vector<int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   size_t soundFrames = 0;
