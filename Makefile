@@ -107,7 +107,8 @@ windows-check: windows-test windows game
 # The tests of the Windows build under Wine, in build-windows: GoogleTest built with the toolchain
 # into the libraries' prefix, then every test program and the golden runs through CTest, and the
 # window test on a virtual X server (see docs/windows.md). The same build type as `make windows`,
-# so that the two share their objects.
+# so that the two share their objects. One Wine server serves the whole run and stays 30 s after
+# its last program: a server that ended between two tests reset the next one's connection.
 .PHONY: windows-test
 windows-test: windows-deps
 	./scripts/install-deps.sh --windows-test
@@ -115,6 +116,8 @@ windows-test: windows-deps
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=ON >/dev/null
 	cmake --build build-windows -j $(JOBS)
+	WINEPREFIX=$${KOPFLOS_WINE_PREFIX:-$${XDG_CACHE_HOME:-$$HOME/.cache}/kopflos/windows/wine} \
+	  wineserver -p30 2>/dev/null || true
 	cd build-windows && ctest --output-on-failure -j $(JOBS)
 
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
