@@ -95,9 +95,9 @@ windows-deps:
 windows: windows-deps
 	JOBS=$(JOBS) ./scripts/build-windows.sh build-windows
 
-# The Windows zip's checks under Wine: the test programs (windows-test), every golden run byte for byte (from the file, with CRLF
-# line ends, and from standard input), and a window session on a virtual display that the native
-# build replays to the same transcript.
+# The Windows zip's checks under Wine: the test programs (windows-test), every golden run byte
+# for byte (from the file, with CRLF line ends, and from standard input), and a window session on
+# a virtual display that the native build replays to the same transcript.
 .PHONY: windows-check
 windows-check: windows-test windows game
 	./scripts/install-deps.sh --windows-test
