@@ -99,7 +99,7 @@ windows: windows-deps
 # for byte (from the file, with CRLF line ends, and from standard input), and a window session on
 # a virtual display that the native build replays to the same transcript.
 .PHONY: windows-check
-windows-check: windows-test windows game
+windows-check: windows-test windows test-deps build
 	./scripts/install-deps.sh --windows-test
 	./scripts/golden-wine.sh $(BUILD) build-windows
 	./scripts/window-wine.sh $(BUILD) build-windows
