@@ -125,11 +125,13 @@ async function waitForScreen(page, screen, timeoutMs) {
   if (mismatch) assert.fail(mismatch);
 }
 
-// Presses `key` every `intervalMs` until the canvas shows `screen`, at most `presses` times.
+// Presses `key` about every `intervalMs` until the canvas shows `screen`, at most `presses`
+// times. A loop of several key reads waits in steps of a few milliseconds, and presses at a
+// steady beat can meet the same read every time; a player's uneven beat meets each in turn.
 async function pressUntil(page, key, screen, presses, intervalMs) {
   for (let press = 0; press < presses && (await differingPixels(page, screen)) !== 0; ++press) {
     await page.keyboard.press(key);
-    await new Promise((resolve) => setTimeout(resolve, intervalMs));
+    await new Promise((resolve) => setTimeout(resolve, intervalMs + ((press * 37) % 100)));
   }
   await waitForScreen(page, screen, 15000);
 }
