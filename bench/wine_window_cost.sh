@@ -2,11 +2,13 @@
 # The Windows build's window under Wine against the native build's, side by side in one run: CPU
 # of each program and of its Xvfb over the intro, through bench_sdl_window_cost --compare (sound
 # into SDL's disk driver), and the CPU the Wine server took over the same run.
-# Usage: bench/wine_window_cost.sh [NATIVE_BUILD] [WINDOWS_BUILD]
+# Usage: bench/wine_window_cost.sh [NATIVE_BUILD [WINDOWS_BUILD [OPTION...]]], the options for both
+# programs.
 set -eu
 cd "$(dirname "$0")/.."
 native=$(cd "${1:-build}" && pwd)
 windows=$(cd "${2:-build-windows}" && pwd)
+shift $(($# < 2 ? $# : 2))
 wine_prefix=${KOPFLOS_WINE_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kopflos/windows/wine}
 wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
 work=$(mktemp -d)

@@ -8,6 +8,9 @@
 
 namespace host::sdl {
 
+// Whether `path` is absolute in this platform's terms; an empty one is not.
+bool absolutePath(std::string_view path);
+
 // The home folder: HOME when it is an absolute path, else the password database's; none
 // without either.
 std::optional<std::filesystem::path> homeFolder();

@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool absolute(std::string_view path) {
-  return path.starts_with('/');
-}
-
 std::string passwordDatabaseHome() {
   const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
@@ -33,15 +29,9 @@ std::string passwordDatabaseHome() {
 
 std::optional<fs::path> homeFolder() {
   const char* home = std::getenv("HOME");
-  if (home && absolute(home)) return fs::path(home);
+  if (home && absolutePath(home)) return fs::path(home);
   const std::string fromDatabase = passwordDatabaseHome();
-  if (absolute(fromDatabase)) return fs::path(fromDatabase);
-  return std::nullopt;
-}
-
-std::optional<fs::path> configFolder(std::string_view xdgConfigHome, std::string_view home) {
-  if (absolute(xdgConfigHome)) return fs::path(xdgConfigHome);
-  if (absolute(home)) return fs::path(home) / ".config";
+  if (absolutePath(fromDatabase)) return fs::path(fromDatabase);
   return std::nullopt;
 }
 

@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool absolute(std::string_view path) {
-  return fs::path(path).is_absolute();
-}
-
 // The shell's folder `id`, none if it names none.
 std::optional<fs::path> knownFolder(const KNOWNFOLDERID& id) {
   wchar_t* found = nullptr;
@@ -32,16 +28,10 @@ std::optional<fs::path> homeFolder() {
   return knownFolder(FOLDERID_Profile);
 }
 
-std::optional<fs::path> configFolder(std::string_view xdgConfigHome, std::string_view home) {
-  if (absolute(xdgConfigHome)) return fs::path(xdgConfigHome);
-  if (absolute(home)) return fs::path(home) / ".config";
-  return std::nullopt;
-}
-
 std::optional<fs::path> configFolder() {
   // A developer's or a test's own folder, which Wine passes on where it replaces %APPDATA%.
   const char* xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
-  if (xdgConfigHome && absolute(xdgConfigHome)) return fs::path(xdgConfigHome);
+  if (xdgConfigHome && absolutePath(xdgConfigHome)) return fs::path(xdgConfigHome);
   return knownFolder(FOLDERID_RoamingAppData);
 }
 
