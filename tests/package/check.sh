@@ -4,17 +4,11 @@
 # small. Usage: check.sh kopflos_VERSION_ARCH.deb
 set -eu
 deb=$1
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
 screenshots=$source_dir/docs/screenshots
-# The game's data files, from their list; its comment lines left out.
-data_files=$(grep -v -e '^#' -e '^$' "$source_dir/tools/make-assets/data-files.txt")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/package/check_support.sh
+. "$here/check_support.sh"
 
 # Overrides, were there any, would carry their reasons in the package itself.
 lintian --fail-on error,warning "$deb" ||
@@ -56,8 +50,6 @@ done
 
 # The version is set once, in CMakeLists.txt: the executable and every document carry it. A
 # package for another processor runs under its emulator.
-# shellcheck source=tests/package/emulator.sh
-. "$source_dir/tests/package/emulator.sh"
 runner=$(package_runner "$deb")
 # shellcheck disable=SC2086
 [ "$($runner "$tree/usr/games/kopflos" --version)" = "kopflos $version" ] ||

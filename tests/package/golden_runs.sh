@@ -10,19 +10,11 @@ deb=$1
 reference=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 golden=$here/../golden
-data_files=$(grep -v -e '^#' -e '^$' "$here/../../tools/make-assets/data-files.txt")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/package/check_support.sh
+. "$here/check_support.sh"
 
 dpkg-deb -x "$deb" "$work/tree"
 arch=$(dpkg-deb -f "$deb" Architecture)
-# shellcheck source=tests/package/emulator.sh
-. "$here/emulator.sh"
 emulator=$(package_runner "$deb")
 
 # The stored transcripts are in their compact form, made by the code the golden test uses.
