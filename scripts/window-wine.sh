@@ -73,15 +73,26 @@ stroke 38600 Down 10
 stroke 39000 Escape 10
 stroke 41000 x 600
 stroke 42000 y 600
-stroke 43000 n 600
+# Each of the question's tests reads a key of its own: n is held until its repeats reach the n
+# test wherever the reads have come to.
+stroke 43000 n 1500
+# Waits up to SECONDS for the game to end; whether it did.
+ended_within() {
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$game" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
 status=0
-for _ in $(seq 100); do
-  kill -0 "$game" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$game" 2>/dev/null; then
+if ! ended_within 10; then
+  # Under Wine a window destroyed from X gets no WM_CLOSE; taskkill posts one to the window.
   echo "window-wine.sh: the game did not end at n; closing its window" >&2
-  xdotool windowclose "$window" || true
+  env WINEPREFIX="$wine_prefix" WINEDEBUG=-all "$wine" taskkill /im kopflos.exe >/dev/null 2>&1 || true
+  if ! ended_within 10; then
+    echo "window-wine.sh: the game did not end when its window was closed" >&2
+    kill "$game" 2>/dev/null || true
+  fi
 fi
 wait "$game" || status=$?
 echo "window session under Wine: status $status"
