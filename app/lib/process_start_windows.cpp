@@ -44,6 +44,9 @@ void prepareProcess() {
   // Transcripts are bytes: a line ends in \n, as it does everywhere else.
   ::_setmode(::_fileno(stdout), _O_BINARY);
   ::_setmode(::_fileno(stderr), _O_BINARY);
+  // Messages are seen as they are written, as on other systems: Wine's C runtime buffers a
+  // standard error that leads to a file.
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
 std::filesystem::path executablePath() {
