@@ -52,10 +52,20 @@ function chromiumOptions(extraArgs, heard) {
 }
 
 // Firefox's options: WebDriver BiDi, as Puppeteer drives it.
-function firefoxOptions() {
+function firefoxOptions(touch) {
+  const touchPrefs = touch
+    ? {
+        // Firefox over BiDi has no touch emulation of its own: touch events on, and a coarse
+        // pointer as a phone's, as Chromium's emulation gives.
+        "dom.w3c_touch_events.enabled": 1,
+        "ui.primaryPointerCapabilities": 1,
+        "ui.allPointerCapabilities": 1,
+      }
+    : {};
   return {
     browser: "firefox",
     extraPrefsFirefox: {
+      ...touchPrefs,
       // As Chromium's flags above: sound without a gesture, English words.
       "media.autoplay.default": 0,
       "media.autoplay.blocking_policy": 0,
@@ -68,11 +78,11 @@ function firefoxOptions() {
 // The browser KOPFLOS_BROWSER names, headless (`extraArgs` are Chromium's flags), as
 // `soundDevice` its sound device (null for a Chromium without PulseAudio), which ends when the
 // browser closes.
-export async function launchBrowser(extraArgs = []) {
+export async function launchBrowser(extraArgs = [], { touch = false } = {}) {
   const name = browserName();
   const device = name === "firefox" || havePulseAudio() ? await startSoundDevice() : null;
   try {
-    const options = name === "firefox" ? firefoxOptions() : chromiumOptions(extraArgs, device !== null);
+    const options = name === "firefox" ? firefoxOptions(touch) : chromiumOptions(extraArgs, device !== null);
     // Without a device of its own the browser is kept from any sound server the user runs.
     const sound = device ? device.env : { PULSE_SERVER: "unix:/nonexistent/kopflos-no-sound-server" };
     const browser = await puppeteer.launch({

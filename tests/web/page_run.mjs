@@ -7,7 +7,7 @@ export const pageAddress = "file://" + webPage;
 // A browser with the page open (in `viewport` if given, before it loads); console errors are
 // kept in `consoleErrors`.
 export async function openPage(query = "", beforeLoad = null, viewport = null) {
-  const browser = await launchBrowser();
+  const browser = await launchBrowser([], { touch: Boolean(viewport?.hasTouch) });
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   const consoleErrors = [];

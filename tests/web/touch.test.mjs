@@ -47,12 +47,13 @@ async function countOf(page, text) {
   return (await transcriptOf(page)).split(text).length - 1;
 }
 
-// Taps `selector` every `intervalMs` until the transcript holds `text` more than `count` times,
-// at most `taps` times.
+// Taps `selector` about every `intervalMs` until the transcript holds `text` more than `count`
+// times, at most `taps` times. A loop of several key reads waits in steps of a few milliseconds,
+// and taps at a steady beat can meet the same read every time; an uneven beat meets each in turn.
 async function tapUntilMore(page, selector, text, count, intervalMs, taps = 10) {
   for (let tapped = 0; tapped < taps && (await countOf(page, text)) <= count; ++tapped) {
     await tap(page, selector);
-    await sleep(intervalMs);
+    await sleep(intervalMs + ((tapped * 37) % 100));
   }
   assert.ok((await countOf(page, text)) > count, `no new '${text}' after taps on ${selector}`);
 }
