@@ -108,8 +108,9 @@ TEST_F(ComfortsTest, VolumeKeysStepTheVolumeShowItInTheTitleAndReportTheSettings
   // Alt+Enter reports the full screen; the keys beside the host keys still reach the program.
   pushStroke(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
   pushStroke(SDLK_j, SDL_SCANCODE_J);
-  EXPECT_EQ(takeKeys(*host, 0.01), (std::vector<Key>{key(true, SDL_SCANCODE_J, 0x246A),
-                                                     key(false, SDL_SCANCODE_J, 0x246A)}));
+  // A wait long enough for the keys' moment even when the switch to full screen took a while.
+  EXPECT_EQ(takeKeys(*host), (std::vector<Key>{key(true, SDL_SCANCODE_J, 0x246A),
+                                               key(false, SDL_SCANCODE_J, 0x246A)}));
   ASSERT_FALSE(reports.empty());
   EXPECT_TRUE(reports.back().fullscreen);
   EXPECT_EQ(reports.back().volumePercent, 90);
