@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "host/sdl/end_signal_post.h"
+#include "host/sdl/event_wait.h"
 
 namespace host::sdl {
 
@@ -20,6 +21,7 @@ void pushWakeEvents(Uint32 eventType) {
     SDL_Event event{};
     event.type = eventType;
     SDL_PushEvent(&event);
+    wakeEventWait();
   }
 }
 

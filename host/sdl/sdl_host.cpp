@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "host/sdl/event_wait.h"
 #include "host/sdl/renderer_choice.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/window_system.h"
@@ -102,7 +103,7 @@ void SdlHost::sleepUntil(double untilSeconds, Wait why) {
         1, static_cast<int>(exact ? timeoutSeconds * 1000.0 : std::ceil(timeoutSeconds * 1000.0)));
     SDL_Event event;
     // An event wait that ran out has just asked the window system: nothing more is waiting.
-    if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) {
+    if (sdl::waitForEvent(event, timeoutMs)) {
       handleEvent(event);
       pollEvents();
     } else {
@@ -157,7 +158,7 @@ void SdlHost::holdLastScreen(std::string_view message) {
     stopIfSignalled();
     SDL_Event event;
     // The gamepads and the title go on by the clock.
-    if (SDL_WaitEventTimeout(&event, timeoutMsFor(nextTimerSeconds() - wallSeconds())) == 0) {
+    if (!sdl::waitForEvent(event, timeoutMsFor(nextTimerSeconds() - wallSeconds()))) {
       runDueTimers();
       redrawIfWanted();
       continue;

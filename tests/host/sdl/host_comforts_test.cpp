@@ -272,7 +272,7 @@ void pushMouseMotion() {
   event.type = SDL_MOUSEMOTION;
   event.motion.x = 10;
   event.motion.y = 10;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  sdl_test::pushEvent(event);
 }
 
 TEST_F(ComfortsTest, ThePointerHidesInFullscreenAndShowsAgainInAWindowAfterAMove) {

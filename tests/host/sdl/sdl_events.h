@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/sdl/event_wait.h"
 #include "support/clocked_host.h"
 
 namespace sdl_test {
@@ -39,6 +40,12 @@ std::vector<Key> takeKeys(testing_support::Clocked<HostType>& host, double waitS
   return keys;
 }
 
+// Puts `event` into SDL's queue and wakes the host's wait for it, as the window system's events do.
+inline void pushEvent(SDL_Event& event) {
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  host::sdl::wakeEventWait();
+}
+
 // Puts a key event into SDL's queue as the keyboard would.
 inline void pushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE,
                     Uint8 repeat = 0) {
@@ -49,7 +56,7 @@ inline void pushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 
   event.key.keysym.sym = sym;
   event.key.keysym.scancode = scancode;
   event.key.keysym.mod = mod;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  pushEvent(event);
 }
 
 // Puts a press and release of the key into SDL's queue.
@@ -63,14 +70,14 @@ inline void pushWindowEvent(SDL_WindowEventID what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = static_cast<Uint8>(what);
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  pushEvent(event);
 }
 
 // Puts the quit request of a closed window into SDL's queue.
 inline void pushQuit() {
   SDL_Event event{};
   event.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  pushEvent(event);
 }
 
 // Runs `actions` on a thread of their own, each at its time after the start, while the test's
