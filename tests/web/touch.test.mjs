@@ -50,12 +50,19 @@ async function countOf(page, text) {
 // Taps `selector` about every `intervalMs` until the transcript holds `text` more than `count`
 // times, at most `taps` times. A loop of several key reads waits in steps of a few milliseconds,
 // and taps at a steady beat can meet the same read every time; an uneven beat meets each in turn.
-async function tapUntilMore(page, selector, text, count, intervalMs, taps = 10) {
+// A tap gives one key, and a loop of n reads takes it with the one that wants it only once in
+// about n times: `taps` must leave a miss of every one unlikely.
+async function tapsUntilMore(page, selector, text, count, intervalMs, taps) {
   for (let tapped = 0; tapped < taps && (await countOf(page, text)) <= count; ++tapped) {
     await tap(page, selector);
     await sleep(intervalMs + ((tapped * 37) % 100));
   }
-  assert.ok((await countOf(page, text)) > count, `no new '${text}' after taps on ${selector}`);
+  return (await countOf(page, text)) > count;
+}
+
+async function tapUntilMore(page, selector, text, count, intervalMs, taps = 30) {
+  const more = await tapsUntilMore(page, selector, text, count, intervalMs, taps);
+  assert.ok(more, `no new '${text}' after taps on ${selector}; the transcript ends:\n${(await transcriptOf(page)).slice(-400)}`);
 }
 
 async function waitForText(page, text, timeoutMs) {
@@ -139,9 +146,16 @@ test("a game played by taps alone replays natively to the same transcript", asyn
     // have left the results for the question.
     await tapUntilMore(page, '#keys [data-code="Escape"]', "RESUMEE", 0, 2000);
     await waitForText(page, "[Taste drücken]", 15000);
-    // Held a moment, so that its repeats reach the question's "j" test, wherever it is.
-    await tap(page, '#keys [data-code="KeyJ"]', 1500);
-    await tapUntilMore(page, '#keys [data-code="Digit1"]', "Score:", await countOf(page, "Score:"), 1000);
+    // Held a moment, so that its repeats reach the question's "j" test, wherever it is. The
+    // chooser shows no text: only the next game's score says that j was taken, and a j held
+    // again at the chooser is lost there, as a 1 at the question is.
+    const games = await countOf(page, "Score:");
+    let started = false;
+    for (let hold = 0; hold < 4 && !started; ++hold) {
+      await tap(page, '#keys [data-code="KeyJ"]', 1500);
+      started = await tapsUntilMore(page, '#keys [data-code="Digit1"]', "Score:", games, 1000, 12);
+    }
+    assert.ok(started, `no new game after j and 1; the transcript ends:\n${(await transcriptOf(page)).slice(-400)}`);
   });
   await t.test("the next game's results, the question, and n ends the program", async () => {
     await tapUntilMore(page, '#keys [data-code="Escape"]', "RESUMEE", await countOf(page, "RESUMEE"), 2000);
@@ -149,11 +163,12 @@ test("a game played by taps alone replays natively to the same transcript", asyn
     // Not j, which would start another game.
     await tapUntilMore(page, '#keys [data-code="Digit3"]', "Nochmal spielen", await countOf(page, "Nochmal spielen"), 1000);
     // Each of the question's tests reads a key of its own: n held a moment, so that its repeats
-    // reach the "n" test; then a fresh tap after the program's end leaves its last screen.
+    // reach the "n" test, and held again until one has; a fresh press after the program's end
+    // leaves its last screen.
     await tap(page, '#keys [data-code="KeyN"]', 1500);
     for (let press = 0; press < 10 && (await page.$eval("#overlay", (element) => element.hidden)); ++press) {
       await sleep(1000);
-      await tap(page, '#keys [data-code="KeyN"]');
+      await tap(page, '#keys [data-code="KeyN"]', 1500);
     }
     assert.equal(await page.$eval("#overlay", (element) => element.hidden), false, "the program ended");
     assert.equal(await page.evaluate(() => window.kopflos.lastStatus), 0);
