@@ -75,8 +75,12 @@ char32_t cp437ToUnicode(uint8_t code) {
 
 std::string cp437ToUtf8(std::string_view cp437Text) {
   std::string out;
-  for (char byte : cp437Text) appendUtf8(out, cp437ToUnicode(static_cast<uint8_t>(byte)));
+  appendCp437AsUtf8(out, cp437Text);
   return out;
+}
+
+void appendCp437AsUtf8(std::string& out, std::string_view cp437Text) {
+  for (char byte : cp437Text) appendUtf8(out, cp437ToUnicode(static_cast<uint8_t>(byte)));
 }
 
 std::string utf8ToCp437(std::string_view utf8Text) {

@@ -31,7 +31,7 @@ void Vga::setMode(VideoMode mode) {
   changed_ = true;
 }
 
-void Vga::setPixel(int x, int y, uint8_t colour) {
+void Vga::setPixel(int x, int y, uint8_t colour) noexcept {
   if (mode_ != VideoMode::vga320x200) colour &= 0x0F;
   uint8_t& at = pixels_[static_cast<size_t>(y * width_ + x)];
   if (at != colour) {
@@ -40,7 +40,7 @@ void Vga::setPixel(int x, int y, uint8_t colour) {
   }
 }
 
-void Vga::setRow(int x, int y, std::span<const uint8_t> colours) {
+void Vga::setRow(int x, int y, std::span<const uint8_t> colours) noexcept {
   uint8_t* at = pixels_.data() + static_cast<size_t>(y * width_ + x);
   if (mode_ != VideoMode::vga320x200) {
     for (const uint8_t colour : colours) setPixel(x++, y, colour);
@@ -51,7 +51,7 @@ void Vga::setRow(int x, int y, std::span<const uint8_t> colours) {
   changed_ = true;
 }
 
-void Vga::fillColumn(int x, int top, int bottom, uint8_t colour) {
+void Vga::fillColumn(int x, int top, int bottom, uint8_t colour) noexcept {
   if (mode_ != VideoMode::vga320x200) colour &= 0x0F;
   for (auto at = static_cast<size_t>(top * width_ + x); top <= bottom;
        ++top, at += static_cast<size_t>(width_)) {

@@ -37,12 +37,13 @@ class Vga : public PortDevice {
 
   // The colour number at a pixel on the screen.
   uint8_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y * width_ + x)]; }
-  // Sets a pixel on the screen; the colour keeps only the bits the mode has.
-  void setPixel(int x, int y, uint8_t colour);
+  // Sets a pixel on the screen; the colour keeps only the bits the mode has. The writers throw
+  // nothing, so the page's build calls them directly, not through its exception trampoline.
+  void setPixel(int x, int y, uint8_t colour) noexcept;
   // Sets the pixels of row `y` from column `x` on to `colours`, as setPixel would one by one.
-  void setRow(int x, int y, std::span<const uint8_t> colours);
+  void setRow(int x, int y, std::span<const uint8_t> colours) noexcept;
   // Sets the pixels of column `x` from row `top` to row `bottom` (both on the screen).
-  void fillColumn(int x, int top, int bottom, uint8_t colour);
+  void fillColumn(int x, int top, int bottom, uint8_t colour) noexcept;
   // Sets every pixel to `colour`.
   void fill(uint8_t colour);
   // All pixels, row by row.

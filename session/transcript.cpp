@@ -1,7 +1,9 @@
 // Writes the transcript of a session, a buffer of lines at a time.
 #include "session/transcript.h"
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "codepage/cp437.h"
@@ -29,13 +31,16 @@ Transcript::~Transcript() {
 
 void Transcript::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
   if (!file_) return;
-  held_ += std::to_string(row);
-  held_ += ',';
-  held_ += std::to_string(column);
-  held_ += ',';
-  held_ += std::to_string(colour);
+  // Built in place: the intro prints thousands of lines a second.
+  std::array<char, 40> numbers{};
+  char* end = numbers.data();
+  for (const int number : {row, column, colour}) {
+    if (end != numbers.data()) *end++ = ',';
+    end = std::to_chars(end, numbers.data() + numbers.size(), number).ptr;
+  }
+  held_.append(numbers.data(), end);
   held_ += ": ";
-  held_ += codepage::cp437ToUtf8(cp437Text);
+  codepage::appendCp437AsUtf8(held_, cp437Text);
   held_ += '\n';
   if (held_.size() >= heldBytesMax) flush();
 }
