@@ -14,6 +14,8 @@ namespace {
 
 // `weight` 256ths of the way from texel `a` to texel `b`, each 8-bit channel on its own.
 uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
+  // The same texel mixed with itself is itself: most of a screen is one colour beside itself.
+  if (a == b) return a;
   const uint32_t inverse = 256 - weight;
   // Two channels at a time, each in 16 bits with room for the product.
   const uint32_t oddChannels =
@@ -231,7 +233,8 @@ void TexelWriter::write(std::span<const uint8_t> pixels, const TexelPalette& pal
         // The rows of one enlarged pixel row are alike: copy the one just written.
         std::memcpy(out, out - pitchTexels, rowBytes);
       } else {
-        scaleRow(pixels, palette, tap.first, out);
+        // Kept, so that a blended row next to it need not scale the same frame row again.
+        std::memcpy(out, scaledRow(pixels, palette, tap.first, -1), rowBytes);
       }
       continue;
     }
