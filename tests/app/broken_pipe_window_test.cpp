@@ -56,16 +56,18 @@ TEST(BrokenPipeWindow, PlaysOnAndItsRecordingStillEnds) {
     auto run = std::make_unique<WindowRun>(*display, directory, options, std::vector<std::string>{},
                                            c.onBrokenPipe);
     ASSERT_GT(run->pid(), 0);
-    // Once seen under the sanitizers on a loaded two-core machine: the run ended before its
-    // window came, with its standard error (the broken pipe) unable to say why. One more start
-    // tells a start that failed once from one that always fails. Once the display itself would
-    // not take the window ("no display to open a window on"): the second start gets a fresh one.
-    if (run->windowId().empty() && run->ended()) {
-      const std::optional<int> firstStatus = run->exitStatus();
-      std::fprintf(stderr, "the first start ended before its window, with status %d\n",
-                   firstStatus.value_or(-1));
+    // Under the sanitizers on a loaded two-core machine a start now and then ends before its
+    // window with status 1, its message lost to the broken pipe: the X server refused the
+    // connection for a moment, and SDL fell back to a driver without a display ("no display to
+    // open a window on"). Such a start is tried again, on a fresh display each time, so that only
+    // a start that always fails fails the test.
+    for (int retry = 0; retry < 3 && run->windowId().empty() && run->ended(); ++retry) {
+      const std::optional<int> status = run->exitStatus();
+      std::fprintf(stderr, "a start ended before its window, with status %d\n",
+                   status.value_or(-1));
       fs::remove(recording);
       run.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
       display = std::make_unique<VirtualDisplay>();
       ASSERT_FALSE(display->name().empty()) << "Xvfb did not start again";
       run = std::make_unique<WindowRun>(*display, directory, options, std::vector<std::string>{},
