@@ -91,7 +91,10 @@ class Timeline {
   explicit Timeline(std::vector<Action> actions)
       : thread_([actions = std::move(actions), start = std::chrono::steady_clock::now()] {
           for (const Action& action : actions) {
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(action.atMilliseconds));
+            // Windows' sleeps may end a little early (the libstdc++ of mingw-w64 does not sleep
+            // again after them): an action never runs before its moment.
+            const auto at = start + std::chrono::milliseconds(action.atMilliseconds);
+            while (std::chrono::steady_clock::now() < at) std::this_thread::sleep_until(at);
             action.run();
           }
         }) {}
