@@ -1,155 +1,159 @@
-// Plays the title song through the real window host with SDL's disk audio driver and compares
-// what reached the "device" with the song's own samples: held or silent stretches and steps.
+// Plays the title song through the real window host twice in one run, to SDL's disk driver and
+// to a private PulseAudio server's null sink (recorded from its monitor), and compares what each
+// device played with the card's own bytes: when the song begins, whether it is the song all
+// through, its length, held stretches and any rumble below 50 Hz.
 // Run: build/bench/bench_sdl_song [SECONDS] (under xvfb-run, or it uses SDL's dummy video).
+// KOPFLOS_SONG_PROGRAM="wine build-windows/kopflos.exe" plays another build of the program.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "bench/song_match.h"
+#include "bench/sound_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-// The window host opens the disk driver at 48 kHz, 16-bit stereo (it has no preferred rate).
-constexpr int deviceRateHz = 48000;
-// The card plays the song's 11025 Hz at the rate its time constant gives: 1000000 / 45 / 2.
-constexpr double cardRateHz = 1000000.0 / 45.0 / 2.0;
-// A sample this far from the middle counts as sound (one step of the 8-bit source).
-constexpr int soundThreshold = 256;
+// The disk driver writes 16-bit stereo at 48 kHz (the window host's rate without a preference).
+constexpr double diskRateHz = 48000;
 
-struct Stereo {
-  std::vector<int> left;
-  std::vector<int> right;
-  size_t size() const { return left.size(); }
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The program to play: this build's, or the one the environment names (its words split at spaces).
+std::vector<std::string> programWords() {
+  std::vector<std::string> words;
+  const char* named = std::getenv("KOPFLOS_SONG_PROGRAM");
+  std::istringstream in(named && *named ? named : KOPFLOS_BINARY);
+  for (std::string word; in >> word;) words.push_back(word);
+  words.insert(words.end(), {"--data", KOPFLOS_DATA_DIR});
+  return words;
+}
+
+// When a file that a device writes as it plays got its first bytes: the device's first moment.
+std::optional<Clock::time_point> firstBytes(const fs::path& file, Clock::time_point giveUp) {
+  while (Clock::now() < giveUp) {
+    std::error_code error;
+    if (fs::file_size(file, error) > 0 && !error) return Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return std::nullopt;
+}
+
+struct Heard {
+  std::optional<song_match::Match> match;
+  double deviceStartSeconds = 0;  // the device's first moment, from the program's start
 };
 
-// The song's 8-bit stereo samples as 16-bit values, as the device would get them unscaled.
-Stereo readSong(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  Stereo song;
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    const uint32_t length = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 |
-                            static_cast<uint32_t>(bytes[at + 7]) << 24;
-    if (std::memcmp(&bytes[at], "data", 4) == 0) {
-      const size_t end = std::min(bytes.size(), at + 8 + length);
-      for (size_t i = at + 8; i + 1 < end; i += 2) {
-        song.left.push_back((bytes[i] - 128) * 256);
-        song.right.push_back((bytes[i + 1] - 128) * 256);
-      }
-      break;
-    }
-    at += 8 + length + (length & 1);
+// Plays the program for `seconds` with `environment` added; `deviceFile` is what its device
+// writes as it plays, at `rateHz`.
+Heard play(double seconds, const std::vector<std::string>& environment, const fs::path& deviceFile,
+           double rateHz, const song_match::Track& card, Clock::time_point deviceStarted) {
+  const auto started = Clock::now();
+  const pid_t child = sound_server::start(programWords(), environment);
+  Heard heard;
+  if (child <= 0) return heard;
+  if (deviceStarted == Clock::time_point{}) {
+    const auto first = firstBytes(deviceFile, started + std::chrono::seconds(10));
+    if (first) deviceStarted = *first;
   }
-  return song;
+  heard.deviceStartSeconds = secondsBetween(started, deviceStarted);
+  std::this_thread::sleep_until(started + std::chrono::duration<double>(seconds));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  heard.match = song_match::find(card, song_match::readRecording(deviceFile, rateHz));
+  return heard;
 }
 
-Stereo readDeviceOutput(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  Stereo out;
-  for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-    int16_t left = 0;
-    int16_t right = 0;
-    std::memcpy(&left, &bytes[i], 2);
-    std::memcpy(&right, &bytes[i + 2], 2);
-    out.left.push_back(left);
-    out.right.push_back(right);
+void print(const char* device, const Heard& heard) {
+  if (!heard.match) {
+    std::printf("%-10s no song in what the device played\n", device);
+    return;
   }
-  return out;
-}
-
-// First and one past the last frame that carries sound.
-std::pair<size_t, size_t> soundRange(const Stereo& s) {
-  size_t first = s.size();
-  size_t last = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (std::abs(s.left[i]) >= soundThreshold || std::abs(s.right[i]) >= soundThreshold) {
-      first = std::min(first, i);
-      last = i + 1;
-    }
-  }
-  return {first, std::max(first, last)};
-}
-
-struct Stretches {
-  size_t longestHeldFrames = 0;  // consecutive frames equal to the one before
-  size_t heldOverOneMs = 0;      // such runs longer than 1 ms
-  size_t silentOverOneMs = 0;    // of them, at the middle level
-  int largestStep = 0;
-};
-
-Stretches measure(const Stereo& s, size_t first, size_t last, double rateHz) {
-  Stretches found;
-  const auto oneMsFrames = static_cast<size_t>(rateHz / 1000.0);
-  size_t run = 1;
-  for (size_t i = first + 1; i < last; ++i) {
-    found.largestStep = std::max({found.largestStep, std::abs(s.left[i] - s.left[i - 1]),
-                                  std::abs(s.right[i] - s.right[i - 1])});
-    const bool held = s.left[i] == s.left[i - 1] && s.right[i] == s.right[i - 1];
-    if (held) ++run;
-    if (!held || i + 1 == last) {
-      found.longestHeldFrames = std::max(found.longestHeldFrames, run);
-      if (run > oneMsFrames) {
-        ++found.heldOverOneMs;
-        if (s.left[i - 1] == 0 && s.right[i - 1] == 0) ++found.silentOverOneMs;
-      }
-      run = 1;
-    }
-  }
-  return found;
+  const song_match::Match& m = *heard.match;
+  std::printf(
+      "%-10s begins %.3f s after the start, %.2f s long (the card's %.2f s), worst stretch "
+      "correlation %.3f (%.0f %% of stretches at 0.9 or more), drift %.1f ms, longest held %.2f ms "
+      "(the card's %.2f ms), below 50 Hz at most %.0f %% of a tenth (the card's %.0f %%)\n",
+      device, heard.deviceStartSeconds + m.onsetSeconds, m.heardSeconds, m.cardSeconds,
+      m.worstCorrelation, 100 * m.goodShare, m.largestDriftMs, m.longestHeldMs, m.cardLongestHeldMs,
+      100 * m.worstLowShare, 100 * m.cardWorstLowShare);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 35.0;
-  const fs::path output = fs::temp_directory_path() / "kopflos-bench-song.raw";
-  fs::remove(output);
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    execl(KOPFLOS_BINARY, KOPFLOS_BINARY, "--data", KOPFLOS_DATA_DIR, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  usleep(static_cast<useconds_t>(seconds * 1e6));
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 33.0;
+  const fs::path work =
+      fs::temp_directory_path() / ("kopflos-bench-song-" + std::to_string(getpid()));
+  fs::create_directories(work);
+  std::vector<std::string> display;
+  if (!std::getenv("DISPLAY")) display.push_back("SDL_VIDEODRIVER=dummy");
 
-  const Stereo song = readSong(fs::path(KOPFLOS_DATA_DIR) / "Song.wav");
-  const Stereo device = readDeviceOutput(output);
-  const auto [songFirst, songLast] = soundRange(song);
-  const auto [deviceFirst, deviceLast] = soundRange(device);
-  if (song.size() == 0 || deviceFirst >= deviceLast) {
-    std::fprintf(stderr, "no song in the device output (%zu frames)\n", device.size());
+  // What the card played, from the headless runner: the song is the first sound.
+  if (FILE* script = std::fopen((work / "song.script").c_str(), "w")) {
+    std::fputs("wait:31\n", script);
+    std::fclose(script);
+  }
+  const std::string headless = std::string(KOPFLOS_BINARY) + " --headless --data " +
+                               KOPFLOS_DATA_DIR + " --audio " + (work / "card").string() +
+                               " --script " + (work / "song.script").string() + " 2>/dev/null";
+  if (std::system(headless.c_str()) == -1) return 1;
+  const song_match::Track card = song_match::readCardWave(work / "card" / "01.wav");
+  if (card.levels.empty()) {
+    std::fprintf(stderr, "the headless runner left no song in %s\n", (work / "card").c_str());
     return 1;
   }
-  const Stretches own = measure(song, songFirst, songLast, cardRateHz);
-  const Stretches heard = measure(device, deviceFirst, deviceLast, deviceRateHz);
-  const double ownHeldMs = 1000.0 * static_cast<double>(own.longestHeldFrames) / cardRateHz;
-  const double heardHeldMs = 1000.0 * static_cast<double>(heard.longestHeldFrames) / deviceRateHz;
-  std::printf("song's own samples: %.2f s, longest held stretch %.2f ms, largest step %d\n",
-              static_cast<double>(songLast - songFirst) / cardRateHz, ownHeldMs, own.largestStep);
-  std::printf("device output:      %.2f s, longest held stretch %.2f ms, largest step %d\n",
-              static_cast<double>(deviceLast - deviceFirst) / deviceRateHz, heardHeldMs,
-              heard.largestStep);
-  std::printf("held stretches over 1 ms: %zu (silent: %zu) in the device output, %zu in the song\n",
-              heard.heldOverOneMs, heard.silentOverOneMs, own.heldOverOneMs);
-  const bool seamless = heardHeldMs <= ownHeldMs + 1.0 && heard.largestStep <= own.largestStep;
-  std::printf("%s\n", seamless ? "seamless: no stretch beyond the song's own + 1 ms, no larger step"
-                               : "NOT seamless");
-  return seamless ? 0 : 1;
+
+  std::vector<std::string> disk = {"SDL_AUDIODRIVER=disk",
+                                   "SDL_DISKAUDIOFILE=" + (work / "disk.raw").string()};
+  disk.insert(disk.end(), display.begin(), display.end());
+  const Heard onDisk = play(seconds, disk, work / "disk.raw", diskRateHz, card, {});
+
+  std::optional<Heard> onServer;
+  if (sound_server::available()) {
+    sound_server::PrivateServer server(work);
+    if (server.ok()) {
+      sound_server::SinkRecording recording(server, work / "server.raw");
+      const auto recordingStarted =
+          firstBytes(recording.file(), Clock::now() + std::chrono::seconds(10));
+      std::vector<std::string> environment = server.clientEnvironment();
+      environment.push_back("SDL_AUDIODRIVER=pulseaudio");
+      environment.insert(environment.end(), display.begin(), display.end());
+      if (recordingStarted) {
+        onServer = play(seconds, environment, work / "server.raw", sound_server::recordingRateHz,
+                        card, *recordingStarted);
+      }
+      recording.finish();
+    }
+  }
+
+  std::printf("the card's song: %.2f s at %.0f Hz\n", card.seconds(), card.rateHz);
+  print("disk", onDisk);
+  if (!onServer) {
+    std::printf(
+        "PulseAudio  not played: pulseaudio or parec is missing, or the server did not start\n");
+  } else {
+    print("PulseAudio", *onServer);
+    if (onDisk.match && onServer->match) {
+      const double late = onServer->deviceStartSeconds + onServer->match->onsetSeconds -
+                          onDisk.deviceStartSeconds - onDisk.match->onsetSeconds;
+      std::printf("PulseAudio begins %.0f ms after the disk driver\n", late * 1000);
+    }
+  }
+  fs::remove_all(work);
+  return onDisk.match && onServer && onServer->match ? 0 : 1;
 }

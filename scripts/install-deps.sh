@@ -4,9 +4,9 @@
 # Runs apt-get non-interactively, through sudo when not root; prints the command when it cannot.
 set -eu
 
-# The game alone; --test adds the test framework and the virtual X server the window tests use;
-# --web adds the web build's compiler and the browsers its tests run in, with the test tools and
-# the sound server they play to;
+# The game alone; --test adds the test framework, the virtual X server the window tests use and
+# the sound server the window's sound is heard through; --web adds the web build's compiler and
+# the browsers its tests run in, with the test tools and the same sound server;
 # --package adds what builds the Debian package, --package-test what checks and installs it;
 # --package-arm64 and --package-test-arm64 the same for the arm64 package cross-built here;
 # --bench adds the virtual X server, xdotool and the PC emulator the window benchmarks run beside,
@@ -35,13 +35,18 @@ case "${1:-}" in --package | --package-test) packages="$packages dpkg-dev file" 
 # --web: the web build and its tests in Debian's Chromium and Firefox ESR. A Node.js that brings
 # its own npm (as NodeSource's does) needs no npm package, and would conflict with Debian's.
 if [ "${1:-}" = "--web" ]; then
-  packages="$packages emscripten nodejs chromium firefox-esr pulseaudio-utils"
+  packages="$packages emscripten nodejs chromium firefox-esr"
   command -v npm >/dev/null 2>&1 || packages="$packages npm"
-  # The tests' private sound server. Where PipeWire serves the desktop's sound, PulseAudio's
-  # package would compete with it at the next login: there the tests run in Chromium alone.
-  dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q "install ok installed" ||
-    packages="$packages pulseaudio"
 fi
+# --test, --web, --bench: the tests' private sound server, which the window and the page play to
+# and parec records. Where PipeWire serves the desktop's sound, PulseAudio's package would
+# compete with it at the next login: there the tests that need the server are skipped, and the
+# page's run in Chromium alone.
+case "${1:-}" in --test | --web | --bench)
+  packages="$packages pulseaudio-utils"
+  dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q "install ok installed" ||
+    packages="$packages pulseaudio" ;;
+esac
 # --windows: the Windows cross-build: mingw-w64's compiler (POSIX threads), Wine to run what it
 # builds, mingw's zlib, and what fetches, unpacks and packs Debian's source packages.
 [ "${1:-}" = "--windows" ] && packages="$packages g++-mingw-w64-x86-64-posix wine wine64 \

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -133,9 +134,9 @@ class VirtualDisplay {
   std::string name_;
 };
 
-// `kopflos` with its window host on `display`, in `directory`, without a real audio device, with
-// `environment`'s assignments added to this process's and the streams in `onBrokenPipe` on a
-// pipe whose reader is gone.
+// `kopflos` with its window host on `display`, in `directory`, without a real audio device unless
+// `environment` names an SDL_AUDIODRIVER, with `environment`'s assignments added to this process's
+// and the streams in `onBrokenPipe` on a pipe whose reader is gone.
 class WindowRun {
  public:
   WindowRun(const VirtualDisplay& display, const fs::path& directory,
@@ -145,7 +146,11 @@ class WindowRun {
       : display_(display.name()), errorFile_(directory / "stderr.txt") {
     std::vector<std::string> arguments = {KOPFLOS_BINARY, "--data", directory.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    std::vector<std::string> set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> set = {"DISPLAY=" + display_};
+    const bool namesAudioDriver =
+        std::any_of(environment.begin(), environment.end(),
+                    [](const std::string& entry) { return entry.starts_with("SDL_AUDIODRIVER="); });
+    if (!namesAudioDriver) set.push_back("SDL_AUDIODRIVER=dummy");
     set.insert(set.end(), environment.begin(), environment.end());
     // Under the sanitizers LeakSanitizer looks at the run too, with CTest's LSAN_OPTIONS naming
     // the one leak of SDL's (tests/lsan_suppressions.txt).
