@@ -148,9 +148,9 @@ inline double longestHeldMs(const std::vector<double>& levels, double rateHz) {
 }
 
 // Finds `card` in `heard`: each stretch of 50 ms, every quarter of a second, is aligned on its
-// own within `searchMs` of where the ones before foretell; nothing when `heard` has no sound.
-// Short stretches, as the device's stream is played up to 1 % faster or slower to follow the
-// device's clock.
+// own within `searchMs` of where the ones before foretell, and compared at the pace they give,
+// as the device's stream is played up to 1 % faster or slower to follow the device's clock;
+// nothing when `heard` has no sound.
 inline std::optional<Match> find(const Track& card, const Track& heard, double searchMs = 30) {
   const auto [cardFirst, cardLast] = soundRange(card);
   const auto [heardFirst, heardLast] = soundRange(heard);
@@ -168,17 +168,28 @@ inline std::optional<Match> find(const Track& card, const Track& heard, double s
   const auto stretchStep = static_cast<size_t>(heard.rateHz / 4);
   const auto search = static_cast<std::ptrdiff_t>(searchMs / 1000 * heard.rateHz);
   std::ptrdiff_t drift = 0;
-  std::ptrdiff_t driftStep = 0;  // how far the last stretch moved from the one before
+  std::ptrdiff_t firstDrift = 0;
+  double slope = 0;  // the drift so far for each level of the card: the pace the device plays at
   size_t stretches = 0, good = 0;
   for (size_t at = 0; at + stretchLength < cardAtHeardRate.size(); at += stretchStep) {
     double best = -1;
-    const std::ptrdiff_t foretold = drift + driftStep;
+    const auto foretold =
+        drift + static_cast<std::ptrdiff_t>(std::lround(slope * static_cast<double>(stretchStep)));
     std::ptrdiff_t bestDrift = foretold;
+    // The card's stretch at the pace the device has played it so far (up to 2 % off).
+    const double pace = std::clamp(1 + slope, 0.98, 1.02);
+    std::vector<double> paced;
+    for (size_t i = 0; i < stretchLength; ++i) {
+      const double from = static_cast<double>(at) + static_cast<double>(i) / pace;
+      const auto whole = std::min(static_cast<size_t>(from), cardAtHeardRate.size() - 2);
+      const double part = from - static_cast<double>(whole);
+      paced.push_back(cardAtHeardRate[whole] * (1 - part) + cardAtHeardRate[whole + 1] * part);
+    }
     const auto tryDrift = [&](std::ptrdiff_t candidate) {
       const std::ptrdiff_t heardAt = static_cast<std::ptrdiff_t>(at) + candidate;
       if (heardAt < 0 || static_cast<size_t>(heardAt) + stretchLength > heardSound.size()) return;
       const double found =
-          correlation(cardAtHeardRate, at, heardSound, static_cast<size_t>(heardAt), stretchLength);
+          correlation(paced, 0, heardSound, static_cast<size_t>(heardAt), stretchLength);
       if (found > best) best = found, bestDrift = candidate;
     };
     // Coarse steps first, then every level around the best of them.
@@ -190,13 +201,16 @@ inline std::optional<Match> find(const Track& card, const Track& heard, double s
     for (std::ptrdiff_t candidate = coarse - 3; candidate <= coarse + 3; ++candidate) {
       tryDrift(candidate);
     }
-    if (stretches > 0) driftStep = bestDrift - drift;
+    if (stretches == 0) firstDrift = bestDrift;
     drift = bestDrift;
+    // From the first stretch on, so that one jump (a device that missed a moment) barely moves it.
+    if (at > 0) slope = static_cast<double>(drift - firstDrift) / static_cast<double>(at);
     ++stretches;
     if (best >= 0.9) ++good;
     match.worstCorrelation = std::min(match.worstCorrelation, best);
     match.largestDriftMs =
-        std::max(match.largestDriftMs, std::abs(static_cast<double>(drift)) * 1000 / heard.rateHz);
+        std::max(match.largestDriftMs,
+                 std::abs(static_cast<double>(drift - firstDrift)) * 1000 / heard.rateHz);
   }
   match.goodShare = stretches == 0 ? 0 : static_cast<double>(good) / static_cast<double>(stretches);
   match.worstLowShare = worstLowShare(heardSound, heard.rateHz);

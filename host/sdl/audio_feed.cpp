@@ -24,6 +24,19 @@ constexpr double dryFadeSeconds = 0.050;
 constexpr double rampSeconds = 0.005;
 // Read-out frames are dropped from the front of the buffer once this many have gathered.
 constexpr size_t compactAfterSamples = 1 << 16;
+// Requests this close together are one: a device that asks ahead asks for several buffers at
+// once, and the stream must then hold all of them and a little more.
+constexpr double burstJoinSeconds = 0.002;
+constexpr double aboveBurstSeconds = 0.010;
+// The largest burst is forgotten over about this long, so one odd request leaves no lasting lag;
+// the lead never aims beyond `largestAimSeconds`.
+constexpr double burstMemorySeconds = 5.0;
+constexpr double largestAimSeconds = 0.250;
+// A device that let this much more time pass than it asked for had nothing to play meanwhile
+// (a sound server that called late): what was due then is skipped. Slower drift, a device clock
+// a little behind, is forgotten over `owedMemorySeconds` and left to the stretch.
+constexpr double skipAfterOwedSeconds = 0.060;
+constexpr double owedMemorySeconds = 1.0;
 
 int16_t sampleOf(uint8_t byte) {
   return static_cast<int16_t>((byte - 128) * 256);
@@ -72,8 +85,8 @@ void AudioFeed::queue(std::span<const uint8_t> bytes, int rateHz, int channelCou
   if (input.empty()) return;
 
   if (!freshRun) {
-    if (leadBefore < timing_.leadSeconds * refillBelowAimShare) {
-      holdInput(static_cast<size_t>((timing_.leadSeconds - leadBefore) * rateHz));
+    if (leadBefore < aimSeconds() * refillBelowAimShare) {
+      holdInput(static_cast<size_t>((aimSeconds() - leadBefore) * rateHz));
     }
     steer(nowSeconds);
   }
@@ -82,7 +95,7 @@ void AudioFeed::queue(std::span<const uint8_t> bytes, int rateHz, int channelCou
   run.lastInput = {input[input.size() - 2], input[input.size() - 1]};
   if (freshRun && converted_.size() >= 2) {
     // A new run begins a lead ahead of the device, reached by a ramp from the level it hears now.
-    const double missingSeconds = timing_.leadSeconds - leadBefore;
+    const double missingSeconds = aimSeconds() - leadBefore;
     const auto rampFrames =
         static_cast<size_t>(std::max(0.0, missingSeconds) * timing_.deviceRateHz);
     std::array<int, 2> from = heldLevel_;
@@ -139,20 +152,60 @@ double AudioFeed::leadSeconds(double nowSeconds) const {
 }
 
 void AudioFeed::steer(double nowSeconds) {
-  const double error = leadSeconds(nowSeconds) - timing_.leadSeconds;
+  const double error = leadSeconds(nowSeconds) - aimSeconds();
   stretch_ = std::clamp(-error / correctionSeconds, -maxStretch, maxStretch);
   run_->resampler->setStretch(stretch_);
 }
 
-void AudioFeed::fill(std::span<int16_t> out, double nowSeconds) {
-  const size_t frames = out.size() / 2;
+double AudioFeed::aimSeconds() const {
+  return std::min(largestAimSeconds,
+                  std::max(timing_.leadSeconds, burstSeconds_ + aboveBurstSeconds));
+}
+
+void AudioFeed::followDevice(size_t frames, double nowSeconds) {
+  const double rate = timing_.deviceRateHz;
+  if (filledBefore_) {
+    const double sinceSeconds = std::max(0.0, nowSeconds - lastFillSeconds_);
+    burstFrames_ = sinceSeconds < burstJoinSeconds ? burstFrames_ + frames : frames;
+    burstSeconds_ = std::max(burstSeconds_ * std::exp(-sinceSeconds / burstMemorySeconds),
+                             static_cast<double>(burstFrames_) / rate);
+    // Only time the device let pass while sound was waiting for it counts: a quiet or resting
+    // device owes nothing.
+    if (lastFillHadSound_) {
+      owedFrames_ = owedFrames_ * std::exp(-sinceSeconds / owedMemorySeconds) +
+                    sinceSeconds * rate - static_cast<double>(lastFillFrames_);
+      owedFrames_ = std::max(owedFrames_, -rate);
+    } else {
+      owedFrames_ = 0;
+    }
+  }
+  filledBefore_ = true;
   lastFillSeconds_ = nowSeconds;
   lastFillFrames_ = frames;
+}
+
+void AudioFeed::skipWhatTheDeviceMissed() {
+  const double aimFrames = aimSeconds() * timing_.deviceRateHz;
+  const auto waiting = static_cast<double>(waitingFrames());
+  if (owedFrames_ < skipAfterOwedSeconds * timing_.deviceRateHz || waiting <= aimFrames) return;
+  const auto skipFrames = static_cast<size_t>(std::min(owedFrames_, waiting - aimFrames));
+  readAt_ += skipFrames * 2;
+  owedFrames_ -= static_cast<double>(skipFrames);
+  // The stream goes on from the level the device heard last, as after a pause.
+  pausedLevel_ = heldLevel_;
+  rampFromPauseFrames_ = 0;
+}
+
+void AudioFeed::fill(std::span<int16_t> out, double nowSeconds) {
+  const size_t frames = out.size() / 2;
+  followDevice(frames, nowSeconds);
   if (paused_) {
     fillDry(out);
     applyGain(out);
+    lastFillHadSound_ = false;
     return;
   }
+  skipWhatTheDeviceMissed();
   size_t done = 0;
   while (done < frames) {
     if (waitingFrames() == 0) {
@@ -174,6 +227,7 @@ void AudioFeed::fill(std::span<int16_t> out, double nowSeconds) {
     dryFrames_ = 0;
     dry_ = false;
   }
+  lastFillHadSound_ = !dry_;
   if (readAt_ >= compactAfterSamples && readAt_ * 2 >= stream_.size()) {
     stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(readAt_));
     readAt_ = 0;

@@ -20,8 +20,10 @@ struct FeedTiming {
 
 // Feeds a device from chunks of unsigned 8-bit samples of any rate. Chunks of one rate run
 // through one resampler, so block boundaries join without a seam; the stream is kept a little
-// ahead of the device so the next block is there before the last one runs out. Where the device
-// finds nothing, it holds the last level and then lets it down gently, never dropping to zero.
+// ahead of the device so the next block is there before the last one runs out, further for a
+// device that asks ahead in bursts; where a device stopped asking for a while, what was due
+// meanwhile is skipped, so the sound after it comes at its moment. Where the device finds
+// nothing, it holds the last level and then lets it down gently, never dropping to zero.
 // Not thread-safe: the owner serialises queue() from the program against fill() from the device.
 class AudioFeed {
  public:
@@ -75,6 +77,12 @@ class AudioFeed {
   size_t waitingFrames() const { return (stream_.size() - readAt_) / 2; }
   // Sets the stretch from how far the lead has strayed from its aim.
   void steer(double nowSeconds);
+  // The lead the stream aims at: the one asked for, or more for a device that asks ahead.
+  double aimSeconds() const;
+  // Notes a request of the device for `frames` at `nowSeconds`: its bursts and its lateness.
+  void followDevice(size_t frames, double nowSeconds);
+  // Skips what was due while the device did not ask, down to the aim, so the rest comes on time.
+  void skipWhatTheDeviceMissed();
   // The level the device hears while the stream is dry: held a moment, then fading to zero.
   int dryLevel(int side) const;
   // Fills `out` with the dry level where the stream has nothing for the device.
@@ -93,6 +101,13 @@ class AudioFeed {
   // Where the device is: the frames of its last request, and when it asked.
   double lastFillSeconds_ = 0;
   size_t lastFillFrames_ = 0;
+  bool filledBefore_ = false;
+  bool lastFillHadSound_ = false;  // whether the stream had sound for the device's last request
+  // The frames asked for in the latest burst of requests, and the largest burst, slowly forgotten.
+  size_t burstFrames_ = 0;
+  double burstSeconds_ = 0;
+  // Frames of time the device let pass beyond what it asked for, while sound was waiting.
+  double owedFrames_ = 0;
   // The level the device heard last, and how long it has been held since the stream ran dry.
   std::array<int, 2> heldLevel_{};
   size_t dryFrames_ = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <stdexcept>
@@ -66,29 +67,46 @@ int largestSourceStep(const std::vector<Block>& blocks) {
   return largest;
 }
 
-// Plays the blocks one after another on the card's clock while a device running `deviceSpeed`
-// times as fast as that clock asks for its buffers; returns everything the device got.
-std::vector<int16_t> play(const std::vector<Block>& blocks, double deviceSpeed = 1.0,
+// How a device asks for its buffers: at `speed` times the card's clock, `buffersPerCall` at
+// once (a device that asks ahead), and not at all for `stallSeconds` from `stallFromSeconds`
+// (a sound server that called late), while it played silence.
+struct Device {
+  double speed = 1.0;
+  size_t buffersPerCall = 1;
+  double stallFromSeconds = std::numeric_limits<double>::infinity();
+  double stallSeconds = 0;
+};
+
+// Plays the blocks one after another on the card's clock while `device` asks for its buffers;
+// returns everything the device played, one frame per device frame of time.
+std::vector<int16_t> play(const std::vector<Block>& blocks, const Device& device = {},
                           double tailSeconds = 0.2) {
   AudioFeed feed(FeedTiming{.deviceRateHz = deviceRateHz, .leadSeconds = 0.030});
-  const double devicePeriod = static_cast<double>(deviceBufferFrames) / deviceRateHz / deviceSpeed;
+  const size_t callFrames = deviceBufferFrames * device.buffersPerCall;
+  const double devicePeriod = static_cast<double>(callFrames) / deviceRateHz / device.speed;
   std::vector<int16_t> heard;
-  std::vector<int16_t> buffer(deviceBufferFrames * 2);
+  std::vector<int16_t> buffer(callFrames * 2);
   double blockDue = 0.05;
   double nextFill = 0;
-  for (const Block& block : blocks) {
-    blockDue += block.gapSeconds;
-    for (; nextFill < blockDue; nextFill += devicePeriod) {
+  const auto fillUntil = [&](double untilSeconds) {
+    for (; nextFill < untilSeconds; nextFill += devicePeriod) {
+      const bool stalled = nextFill >= device.stallFromSeconds &&
+                           nextFill < device.stallFromSeconds + device.stallSeconds;
+      if (stalled) {
+        heard.insert(heard.end(), buffer.size(), 0);
+        continue;
+      }
       feed.fill(buffer, nextFill);
       heard.insert(heard.end(), buffer.begin(), buffer.end());
     }
+  };
+  for (const Block& block : blocks) {
+    blockDue += block.gapSeconds;
+    fillUntil(blockDue);
     feed.queue(block.bytes, block.rateHz, block.channelCount, blockDue);
     blockDue += static_cast<double>(block.bytes.size()) / (block.rateHz * block.channelCount);
   }
-  for (; nextFill < blockDue + tailSeconds; nextFill += devicePeriod) {
-    feed.fill(buffer, nextFill);
-    heard.insert(heard.end(), buffer.begin(), buffer.end());
-  }
+  fillUntil(blockDue + tailSeconds);
   return heard;
 }
 
@@ -124,7 +142,7 @@ Heard measure(const std::vector<int16_t>& heard, double soundSeconds = 0) {
 struct SeamCase {
   const char* name;
   std::vector<Block> blocks;
-  double deviceSpeed = 1.0;
+  Device device;
 };
 
 void PrintTo(const SeamCase& seam, std::ostream* out) {
@@ -147,7 +165,7 @@ TEST_P(Seams, TheToneGoesOnWithoutAHeldStretchOrAStep) {
   const SeamCase& seam = GetParam();
   // Up to a millisecond before its end, give or take the stretch that follows the device.
   const double soundSeconds = secondsOf(seam.blocks) * (1 - 0.01) - 0.001;
-  const Heard heard = measure(play(seam.blocks, seam.deviceSpeed), soundSeconds);
+  const Heard heard = measure(play(seam.blocks, seam.device), soundSeconds);
   EXPECT_LE(heard.longestHeldFrames, 4u) << "frames held at 48 kHz";
   EXPECT_LE(heard.largestStep, largestSourceStep(seam.blocks));
 }
@@ -160,13 +178,19 @@ std::vector<Block> withGaps(std::vector<Block> blocks, double gapSeconds) {
 INSTANTIATE_TEST_SUITE_P(
     CardBlocks, Seams,
     testing::Values(
-        SeamCase{"StereoBlocksSplitAtAnOddByte", blocksOf(tone(22222, 11111, 2), 7053, 11111, 2)},
+        SeamCase{
+            "StereoBlocksSplitAtAnOddByte", blocksOf(tone(22222, 11111, 2), 7053, 11111, 2), {}},
         // The program takes microseconds between blocks; here that is a tenth of a percent.
         SeamCase{"BlocksShorterThanTheDeviceBuffer",
-                 withGaps(blocksOf(tone(4000, 8000, 1), 41, 8000, 1), 0.000005)},
-        SeamCase{"HighRateMono", blocksOf(tone(44100, 22050, 1), 7053, 22050, 1)},
-        SeamCase{"ADeviceThatRunsFast", blocksOf(tone(111110, 11111, 2), 7053, 11111, 2), 1.008},
-        SeamCase{"ADeviceThatRunsSlow", blocksOf(tone(111110, 11111, 2), 7053, 11111, 2), 0.992}),
+                 withGaps(blocksOf(tone(4000, 8000, 1), 41, 8000, 1), 0.000005),
+                 {}},
+        SeamCase{"HighRateMono", blocksOf(tone(44100, 22050, 1), 7053, 22050, 1), {}},
+        SeamCase{"ADeviceThatRunsFast", blocksOf(tone(111110, 11111, 2), 7053, 11111, 2),
+                 Device{.speed = 1.008}},
+        SeamCase{"ADeviceThatRunsSlow", blocksOf(tone(111110, 11111, 2), 7053, 11111, 2),
+                 Device{.speed = 0.992}},
+        SeamCase{"ADeviceThatAsksAheadInBursts", blocksOf(tone(44444, 11111, 2), 7053, 11111, 2),
+                 Device{.buffersPerCall = 4}}),
     [](const testing::TestParamInfo<SeamCase>& param) { return param.param.name; });
 
 // Where the program keeps the device waiting, the level is held and let down gently, and the
@@ -189,12 +213,47 @@ TEST(AudioFeedWaits, APauseOrANewRateBetweenSoundsNeverJumps) {
 }
 
 TEST(AudioFeedWaits, AStreamThatRanDryFadesToSilenceAndStaysThere) {
-  const std::vector<int16_t> heard = play(blocksOf(tone(1111, 11111, 2), 7053, 11111, 2), 1.0, 1.0);
+  const std::vector<int16_t> heard = play(blocksOf(tone(1111, 11111, 2), 7053, 11111, 2), {}, 1.0);
   // The tone stops mid-swing: a quarter of a second later the device hears silence.
   const size_t lastFrames = deviceRateHz / 4;
   for (size_t at = heard.size() - lastFrames * 2; at < heard.size(); ++at) ASSERT_EQ(heard[at], 0);
   EXPECT_LE(measure(heard).largestStep,
             largestSourceStep(blocksOf(tone(1111, 11111, 2), 7053, 11111, 2)));
+}
+
+// The largest step between neighbouring frames of `samples`, on either side.
+int largestStepIn(const std::vector<int16_t>& samples) {
+  int largest = 0;
+  for (size_t at = 2; at < samples.size(); ++at) {
+    largest = std::max(largest, std::abs(samples[at] - samples[at - 2]));
+  }
+  return largest;
+}
+
+// The device's moment of the last frame that carries sound, in seconds.
+double lastSoundSeconds(const std::vector<int16_t>& heard) {
+  size_t last = 0;
+  for (size_t at = 0; at < heard.size(); ++at) {
+    if (std::abs(heard[at]) > 256) last = at / 2;
+  }
+  return static_cast<double>(last) / deviceRateHz;
+}
+
+// A device that stops asking for a while has played silence meanwhile; what was due then is
+// lost, and the sound goes on at its moment rather than as late as the device was.
+TEST(AudioFeedWaits, AfterADeviceStoppedAskingTheSoundGoesOnAtItsMoment) {
+  const std::vector<Block> blocks = blocksOf(tone(33333, 11111, 2), 7053, 11111, 2);
+  const double onTime = lastSoundSeconds(play(blocks, {}, 2.0));
+  for (const double stallSeconds : {0.1, 0.4, 1.5}) {
+    SCOPED_TRACE(stallSeconds);
+    const Device stalling{.stallFromSeconds = 0.6, .stallSeconds = stallSeconds};
+    const std::vector<int16_t> heard = play(blocks, stalling, 2.0);
+    EXPECT_NEAR(lastSoundSeconds(heard), onTime, 0.02);
+    // The device's own silence ends where it resumes; the stream there rises to its level.
+    const auto resumedAt = static_cast<size_t>((0.6 + stallSeconds) * deviceRateHz + 480) * 2;
+    EXPECT_LE(largestStepIn({heard.begin() + static_cast<std::ptrdiff_t>(resumedAt), heard.end()}),
+              largestSourceStep(blocks));
+  }
 }
 
 TEST(AudioFeedWaits, TheStreamRunsItsLeadAheadOfTheDevice) {
@@ -217,15 +276,6 @@ std::vector<int16_t> listen(AudioFeed& feed, size_t bufferCount, double fromSeco
     heard.insert(heard.end(), buffer.begin(), buffer.end());
   }
   return heard;
-}
-
-// The largest step between neighbouring frames of `samples`, on either side.
-int largestStepIn(const std::vector<int16_t>& samples) {
-  int largest = 0;
-  for (size_t at = 2; at < samples.size(); ++at) {
-    largest = std::max(largest, std::abs(samples[at] - samples[at - 2]));
-  }
-  return largest;
 }
 
 // The ramp of a gain change, in samples of both sides.
