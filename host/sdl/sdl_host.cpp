@@ -71,9 +71,7 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
   rebasedAtSeconds_ = wallSeconds();
   if (settings.introHint) {
     // The window's alone: the program sees nothing of it.
-    const double hintEndSeconds = wallSeconds() + introHintSeconds;
-    title_.hint(std::string(texts_->holdTab), hintEndSeconds);
-    titleChangesAtSeconds_ = hintEndSeconds;
+    title_.hint(std::string(texts_->holdTab), wallSeconds() + introHintSeconds);
     updateTitle();
   }
 }

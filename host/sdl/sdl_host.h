@@ -190,7 +190,7 @@ class SdlHost : public Host {
   sdl::PointerPolicy pointer_;
   bool pointerShown_ = true;                          // the pointer shows over the window
   static constexpr double introHintSeconds = 8.0;     // how long the hint to Tab shows
-  std::optional<double> titleChangesAtSeconds_;       // real time a notice in the title ends
+  std::optional<double> titleChangesAtSeconds_;       // real time the title's notice next ends
   static constexpr double resizeSettleSeconds = 0.5;  // a resize is over after this long still
   std::optional<double> resizeSettlesAtSeconds_;      // real time the resizing counts as over
   int windowWidth_ = 0;                               // the windowed width the settings know

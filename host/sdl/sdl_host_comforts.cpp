@@ -144,7 +144,6 @@ void SdlHost::noticeVolume() {
 void SdlHost::notice(std::string what) {
   const double nowSeconds = wallSeconds();
   title_.notice(std::move(what), nowSeconds);
-  titleChangesAtSeconds_ = nowSeconds + sdl::titleNoticeSeconds;
   updateTitle();
 }
 
@@ -227,6 +226,7 @@ void SdlHost::settleWindowSize() {
 
 void SdlHost::updateTitle() {
   updateNotice();
+  titleChangesAtSeconds_ = title_.nextChangeSeconds(wallSeconds());
   std::string text = title_.text(wallSeconds());
   if (text == shownTitle_) return;
   SDL_SetWindowTitle(SDL_GetWindowFromID(display_->windowId()), text.c_str());
@@ -257,10 +257,7 @@ double SdlHost::nextTimerSeconds() const {
 
 void SdlHost::runDueTimers() {
   const double nowSeconds = wallSeconds();
-  if (titleChangesAtSeconds_ && nowSeconds >= *titleChangesAtSeconds_) {
-    titleChangesAtSeconds_.reset();
-    updateTitle();
-  }
+  if (titleChangesAtSeconds_ && nowSeconds >= *titleChangesAtSeconds_) updateTitle();
   if (resizeSettlesAtSeconds_ && nowSeconds >= *resizeSettlesAtSeconds_) settleWindowSize();
   updatePointer();
   if (nowSeconds - padReadSeconds_ >=

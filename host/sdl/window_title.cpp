@@ -28,6 +28,15 @@ std::string WindowTitle::noticeText(double nowSeconds) const {
   return {};
 }
 
+std::optional<double> WindowTitle::nextChangeSeconds(double nowSeconds) const {
+  std::optional<double> next;
+  if (!notice_.empty() && nowSeconds < noticeEndSeconds_) next = noticeEndSeconds_;
+  if (!hint_.empty() && nowSeconds < hintEndSeconds_ && (!next || hintEndSeconds_ < *next)) {
+    next = hintEndSeconds_;
+  }
+  return next;
+}
+
 std::string WindowTitle::text(double nowSeconds) const {
   const std::string notice = noticeText(nowSeconds);
   return notice.empty() ? name_ : name_ + " - " + notice;

@@ -3,6 +3,7 @@
 // over the picture, in the player's language.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -38,6 +39,10 @@ class WindowTitle {
 
   // The title at `nowSeconds`: the name, and the notice after it.
   std::string text(double nowSeconds) const;
+
+  // The next moment after `nowSeconds` at which a change or the hint ends; none when neither
+  // is to end.
+  std::optional<double> nextChangeSeconds(double nowSeconds) const;
 
  private:
   std::string name_;

@@ -84,10 +84,13 @@ TEST(WindowTitleWords, EachLanguageSaysThePauseFastForwardAChangeAndTheHint) {
     host::sdl::WindowTitle title("Kopflos", texts);
     title.hint(std::string(texts.holdTab), 8.0);
     EXPECT_EQ(title.text(0.0), words.hint);
-    // A change says itself over the hint for its two seconds, and the hint is back after them.
+    // A change says itself over the hint for its two seconds, and the hint is back after them
+    // until its own end.
     title.notice(host::sdl::filledIn(texts.volume, "percent", "70"), 1.0);
+    EXPECT_EQ(title.nextChangeSeconds(1.0), 3.0);
     EXPECT_EQ(title.text(2.9), words.volume);
     EXPECT_EQ(title.text(3.1), words.hint);
+    EXPECT_EQ(title.nextChangeSeconds(3.1), 8.0);
     title.notice(std::string(texts.muted), 3.5);
     EXPECT_EQ(title.text(3.6), words.muted);
     title.setPaused(true);
@@ -95,6 +98,7 @@ TEST(WindowTitleWords, EachLanguageSaysThePauseFastForwardAChangeAndTheHint) {
     title.setPaused(false);
     EXPECT_EQ(title.text(7.9), words.hint);
     EXPECT_EQ(title.text(8.0), "Kopflos");
+    EXPECT_EQ(title.nextChangeSeconds(8.0), std::nullopt);
     // Fast forward says itself, and once it is found the hint is not said again.
     title.hint(std::string(texts.holdTab), 20.0);
     title.setFastForward(true);
