@@ -142,8 +142,7 @@ void SdlHost::noticeVolume() {
 }
 
 void SdlHost::notice(std::string what) {
-  const double nowSeconds = wallSeconds();
-  title_.notice(std::move(what), nowSeconds);
+  title_.notice(std::move(what), wallSeconds());
   updateTitle();
 }
 

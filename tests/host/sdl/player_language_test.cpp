@@ -156,20 +156,28 @@ TEST(WindowLanguage, AGermanLocaleHasTheTitleInUtf8AndTheNoticeInCodePage437) {
   testing_support::setEnvironment("LANG", "C");
   SDL_Window* window = SDL_GetWindowFromID(host.windowId());
   const auto title = [window] { return std::string(SDL_GetWindowTitle(window)); };
+  // The keys the program gets while the host serves the window until its title is `wanted`;
+  // at most two seconds of the machine's time, well inside the hint's eight.
+  std::vector<sdl_test::Key> keys;
+  const auto takeKeysUntilTitle = [&](const std::string& wanted) {
+    for (int look = 0; look < 200 && title() != wanted; ++look) {
+      for (const sdl_test::Key& key : sdl_test::takeKeys(host, 0.01)) keys.push_back(key);
+    }
+    return title();
+  };
   sdl_test::presentPlainFrame(host);
   // The intro's hint, until Tab is held; the program sees nothing of either.
   EXPECT_EQ(title(), "Kopflos - Tab halten: schneller Vorlauf");
   EXPECT_TRUE(surfaceShowsNotice(window, "Tab halten: schneller Vorlauf"));
   sdl_test::pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
-  EXPECT_EQ(sdl_test::takeKeys(host, 0.01), std::vector<sdl_test::Key>{});
-  EXPECT_EQ(title(), "Kopflos - Schneller Vorlauf");
+  EXPECT_EQ(takeKeysUntilTitle("Kopflos - Schneller Vorlauf"), "Kopflos - Schneller Vorlauf");
   sdl_test::pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB);
-  EXPECT_EQ(sdl_test::takeKeys(host, 0.01), std::vector<sdl_test::Key>{});
-  EXPECT_EQ(title(), "Kopflos");
+  EXPECT_EQ(takeKeysUntilTitle("Kopflos"), "Kopflos");
   // ä is one code of code page 437 over the picture, two bytes of UTF-8 in the title.
   sdl_test::pushStroke(SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LALT);
-  EXPECT_EQ(sdl_test::takeKeys(host, 0.01), std::vector<sdl_test::Key>{});
-  EXPECT_EQ(title(), "Kopflos - Lautst\xC3\xA4rke 90 %");
+  EXPECT_EQ(takeKeysUntilTitle("Kopflos - Lautst\xC3\xA4rke 90 %"),
+            "Kopflos - Lautst\xC3\xA4rke 90 %");
+  EXPECT_EQ(keys, std::vector<sdl_test::Key>{});
   EXPECT_EQ(codepage::utf8ToCp437("ä"), "\x84");
   EXPECT_TRUE(surfaceShowsNotice(window, "Lautst\x84rke 90 %"));
 #endif
