@@ -42,7 +42,9 @@ if(EMSCRIPTEN)
   kopflos_library(kopflos_app FILES app/lib/options.cpp app/lib/run_on_host.cpp app/lib/data_files.cpp
     LINKS kopflos_program kopflos_session kopflos_host_web)
 else()
-  kopflos_library(kopflos_host_sdl DIRS host/sdl LINKS kopflos_host kopflos_shot PkgConfig::SDL2
-    PkgConfig::SPEEXDSP PkgConfig::X11 PkgConfig::INIH)
+  kopflos_library(kopflos_host_sdl DIRS host/sdl LINKS kopflos_host kopflos_shot kopflos_codepage
+    PkgConfig::SDL2 PkgConfig::SPEEXDSP PkgConfig::X11 PkgConfig::INIH)
+  # The notices' words, as host/notice_texts.txt has them.
+  target_include_directories(kopflos_host_sdl PUBLIC ${KOPFLOS_GENERATED_INCLUDE})
   kopflos_library(kopflos_app DIRS app/lib LINKS kopflos_program kopflos_session kopflos_host_sdl)
 endif()

@@ -57,7 +57,8 @@ add_custom_command(
     -DPROGRAM=${CMAKE_BINARY_DIR}/kopflos.js -DOUTPUT=${CMAKE_BINARY_DIR}/kopflos.html
     -DICON_DIRECTORY=${KOPFLOS_NATIVE_BUILD}/icons/hicolor -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
   DEPENDS kopflos_web_program ${page_sources} ${icon_paths} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
-    ${CMAKE_SOURCE_DIR}/cmake/base64.cmake
+    ${CMAKE_SOURCE_DIR}/cmake/base64.cmake ${CMAKE_SOURCE_DIR}/cmake/notice_texts.cmake
+    ${CMAKE_SOURCE_DIR}/host/notice_texts.txt
   COMMENT "Putting the program into kopflos.html"
   VERBATIM)
 add_custom_target(kopflos ALL DEPENDS ${CMAKE_BINARY_DIR}/kopflos.html)

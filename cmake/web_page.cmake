@@ -2,8 +2,11 @@
 # page's scripts and the game's icons (from ICON_DIRECTORY) inside, so that the one file plays
 # from disk or from any web server.
 include(${CMAKE_CURRENT_LIST_DIR}/base64.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/notice_texts.cmake)
 file(READ ${SOURCE_DIR}/shell.html page)
-set(scripts "")
+# The notices' words the window says too, before the page's texts that take them.
+notice_texts_script(notice_texts)
+set(scripts "<script>\n${notice_texts}</script>\n")
 foreach(script ${PROGRAM} ${SOURCE_DIR}/audio_stream.js ${SOURCE_DIR}/page_texts.js
     ${SOURCE_DIR}/touch_controls.js ${SOURCE_DIR}/page_bar.js ${SOURCE_DIR}/page.js)
   file(READ ${script} text)

@@ -51,7 +51,8 @@ licence libpng "$libpng/LICENSE" "$libpng/debian/copyright"
 licence zlib /usr/share/doc/libz-mingw-w64/copyright
 licence mingw-w64-runtime /usr/share/doc/mingw-w64-common/copyright
 sed 's/$/\r/' packaging/copyright >"$stage/COPYRIGHT.txt"
-sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+# UTF-8 with its byte order mark, which every Notepad takes for UTF-8, for the German letters.
+{ printf '\357\273\277'; sed 's/$/\r/' packaging/windows/README.txt; } >"$stage/README.txt"
 
 # The same bytes from the same files: sorted names, one time stamp.
 find "$stage" -exec touch -h -d "@${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}" {} +

@@ -16,6 +16,8 @@ trap 'kill $game $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+# The window's notice in English, as docs/window.md shows it.
+export LANG=C LC_ALL= LC_MESSAGES=
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 mkdir -p "$HOME" "$out"
 "$binary" --fullscreen 2> "$work/kopflos.log" &

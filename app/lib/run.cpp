@@ -78,6 +78,8 @@ MadeHost makeWindowHost(const Options& options) {
   setPlayerSettings(window, options);
   // The window's notices are written in the emulated PC's own font.
   window.noticeGlyphs = machine::vgaFont8x16;
+  // A new player learns in the intro that Tab held skips it.
+  window.introHint = true;
   MadeHost made;
   // The session's files are opened first: one that cannot be used ends the run before a window
   // opens. The display scales as the player's settings say, so the two never disagree.

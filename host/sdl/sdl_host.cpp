@@ -29,7 +29,8 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
                  const WindowSettings& settings)
     : player_(settings.player),
       playerSettingsChanged_(settings.playerSettingsChanged),
-      title_(std::string(windowTitle)),
+      texts_(&sdl::noticeTextsIn(sdl::playerLanguage())),
+      title_(std::string(windowTitle), *texts_),
       shownTitle_(windowTitle),
       noticeGlyphs_(settings.noticeGlyphs) {
   // All before SDL's video starts: a child process tries GL so this one never loads it (before
@@ -68,6 +69,11 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
   // is no lag for the machine to catch up on while keys that come meanwhile wait on its clock.
   pacedAtRebaseSeconds_ = 0;
   rebasedAtSeconds_ = wallSeconds();
+  if (settings.introHint) {
+    // The window's alone: the program sees nothing of it.
+    title_.hint(std::string(texts_->holdTab), wallSeconds() + introHintSeconds);
+    updateTitle();
+  }
 }
 
 SdlHost::~SdlHost() = default;

@@ -18,6 +18,7 @@
 #include "host/sdl/gamepads.h"
 #include "host/sdl/host_commands.h"
 #include "host/sdl/picture_notice.h"
+#include "host/sdl/player_language.h"
 #include "host/sdl/player_settings.h"
 #include "host/sdl/pointer_policy.h"
 #include "host/sdl/sdl_audio.h"
@@ -35,6 +36,8 @@ struct WindowSettings {
   std::function<void(const sdl::PlayerSettings&)> playerSettingsChanged;
   // The font of the notices drawn over the picture; without one only the title says them.
   sdl::NoticeGlyphs noticeGlyphs = nullptr;
+  // Whether the first seconds, while the intro runs, tell the player that Tab held skips ahead.
+  bool introHint = false;
 };
 
 // A Host on SDL2: a resizable 4:3 window, the keyboard by its layout, gamepads, and the audio
@@ -179,13 +182,15 @@ class SdlHost : public Host {
   static constexpr double padReadWithinSeconds = 0.025;
   static constexpr double padLookIntervalSeconds = 1.0;  // for a pad plugged in, without one
   double padReadSeconds_ = -1;                           // real time the pads were last read
+  const NoticeTexts* texts_;  // the notices' words in the player's language
   sdl::WindowTitle title_;
   std::string shownTitle_;                    // the title the window shows
   sdl::NoticeGlyphs noticeGlyphs_ = nullptr;  // the font of the notice over the picture
   std::string shownNotice_;                   // the notice over the picture, or empty
   sdl::PointerPolicy pointer_;
   bool pointerShown_ = true;                          // the pointer shows over the window
-  std::optional<double> titleChangesAtSeconds_;       // real time a notice in the title ends
+  static constexpr double introHintSeconds = 8.0;     // how long the hint to Tab shows
+  std::optional<double> titleChangesAtSeconds_;       // real time the title's notice next ends
   static constexpr double resizeSettleSeconds = 0.5;  // a resize is over after this long still
   std::optional<double> resizeSettlesAtSeconds_;      // real time the resizing counts as over
   int windowWidth_ = 0;                               // the windowed width the settings know

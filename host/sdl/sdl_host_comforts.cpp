@@ -8,11 +8,26 @@
 #include <ctime>
 #include <string>
 
+#include "codepage/cp437.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_host.h"
 #include "shot/shot_png.h"
 
 namespace host {
+namespace {
+
+// `text` with each `home` in it written as ~.
+std::string withHomeAsTilde(std::string_view text, std::string_view home) {
+  std::string shortened;
+  size_t from = 0;
+  for (size_t at = text.find(home); at != std::string_view::npos; at = text.find(home, from)) {
+    shortened.append(text.substr(from, at - from)).append("~");
+    from = at + home.size();
+  }
+  return shortened.append(text.substr(from));
+}
+
+}  // namespace
 
 void SdlHost::applyPlayerSettings() {
   SDL_Window* window = SDL_GetWindowFromID(display_->windowId());
@@ -94,14 +109,11 @@ void SdlHost::saveScreenshot() {
   std::string where = line.starts_with("kopflos: ") ? line.substr(9) : line;
   const std::string saved = "screenshot saved as '";
   if (where.starts_with(saved) && where.ends_with("'")) {
-    where = "screenshot: " + where.substr(saved.size(), where.size() - saved.size() - 1);
+    where = sdl::filledIn(texts_->screenshot, "file",
+                          where.substr(saved.size(), where.size() - saved.size() - 1));
   }
   const char* home = std::getenv("HOME");
-  if (home && *home == '/' && std::strlen(home) > 1) {
-    for (size_t at = where.find(home); at != std::string::npos; at = where.find(home, at + 1)) {
-      where.replace(at, std::strlen(home), "~");
-    }
-  }
+  if (home && *home == '/' && std::strlen(home) > 1) where = withHomeAsTilde(where, home);
   notice(std::move(where));
 }
 
@@ -124,13 +136,13 @@ void SdlHost::applyVolume() {
 }
 
 void SdlHost::noticeVolume() {
-  notice(player_.muted ? "muted" : "volume " + std::to_string(player_.volumePercent) + " %");
+  notice(player_.muted
+             ? std::string(texts_->muted)
+             : sdl::filledIn(texts_->volume, "percent", std::to_string(player_.volumePercent)));
 }
 
 void SdlHost::notice(std::string what) {
-  const double nowSeconds = wallSeconds();
-  title_.notice(std::move(what), nowSeconds);
-  titleChangesAtSeconds_ = nowSeconds + sdl::titleNoticeSeconds;
+  title_.notice(std::move(what), wallSeconds());
   updateTitle();
 }
 
@@ -213,6 +225,7 @@ void SdlHost::settleWindowSize() {
 
 void SdlHost::updateTitle() {
   updateNotice();
+  titleChangesAtSeconds_ = title_.nextChangeSeconds(wallSeconds());
   std::string text = title_.text(wallSeconds());
   if (text == shownTitle_) return;
   SDL_SetWindowTitle(SDL_GetWindowFromID(display_->windowId()), text.c_str());
@@ -223,8 +236,10 @@ void SdlHost::updateNotice() {
   if (noticeGlyphs_ == nullptr) return;
   std::string notice = title_.noticeText(wallSeconds());
   if (notice == shownNotice_) return;
+  // The words are UTF-8, the font's codes are code page 437's.
   display_->showNotice(notice.empty() ? std::nullopt
-                                      : std::optional(sdl::noticeImageFor(notice, noticeGlyphs_)));
+                                      : std::optional(sdl::noticeImageFor(
+                                            codepage::utf8ToCp437(notice), noticeGlyphs_)));
   shownNotice_ = std::move(notice);
 }
 
@@ -241,10 +256,7 @@ double SdlHost::nextTimerSeconds() const {
 
 void SdlHost::runDueTimers() {
   const double nowSeconds = wallSeconds();
-  if (titleChangesAtSeconds_ && nowSeconds >= *titleChangesAtSeconds_) {
-    titleChangesAtSeconds_.reset();
-    updateTitle();
-  }
+  if (titleChangesAtSeconds_ && nowSeconds >= *titleChangesAtSeconds_) updateTitle();
   if (resizeSettlesAtSeconds_ && nowSeconds >= *resizeSettlesAtSeconds_) settleWindowSize();
   updatePointer();
   if (nowSeconds - padReadSeconds_ >=

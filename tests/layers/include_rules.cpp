@@ -31,7 +31,7 @@ const LayerTable& allowedIncludes() {
       // What a run keeps and replays, around any host.
       {"session", {"host", "shot", "codepage"}},
       // The back ends: the interface, never one another.
-      {"host/sdl", {"host", "shot"}},
+      {"host/sdl", {"host", "shot", "codepage"}},
       {"host/web", {"host", "shot"}},
       // The runner picks a host and runs the main program on the machine.
       {"app", {"game", "platform", "machine", "session", "host", "host/sdl", "host/web"}},

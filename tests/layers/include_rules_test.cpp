@@ -86,7 +86,7 @@ TEST_F(SmallTree, EachBrokenRuleIsNamedWithTheFileAndTheInclude) {
       {"host/sdl/window.cpp", "#include \"host/host.h\"\n", ""},
       {"host/sdl/window.cpp", "#include \"host/web/page.h\"\n",
        "host/sdl/window.cpp:1 includes \"host/web/page.h\", which breaks the rule: host/sdl may "
-       "include only host, shot besides itself"},
+       "include only codepage, host, shot besides itself"},
       {"machine/vga.cpp", "#include \"host/sdl/window.h\"\n",
        "machine/vga.cpp:1 includes \"host/sdl/window.h\", which breaks the rule: machine may "
        "include only host besides itself"},

@@ -26,6 +26,20 @@ using sdl_test::takeKeys;
 using sdl_test::Timeline;
 using Clock = std::chrono::steady_clock;
 
+// The window's words in the language it speaks here.
+const host::NoticeTexts& windowTexts() {
+  return host::sdl::noticeTextsIn(host::sdl::playerLanguage());
+}
+
+std::string volumeTitle(int percent) {
+  return "Kopflos - " +
+         host::sdl::filledIn(windowTexts().volume, "percent", std::to_string(percent));
+}
+
+std::string mutedTitle() {
+  return "Kopflos - " + std::string(windowTexts().muted);
+}
+
 // A host whose player's settings start as `player`, keeping every report of a change.
 class ComfortsTest : public testing::Test {
  protected:
@@ -57,7 +71,7 @@ struct VolumeStep {
   int volumePercent;
   bool muted;
   bool reported;
-  const char* title;
+  std::string title;
 };
 
 TEST_F(ComfortsTest, VolumeKeysStepTheVolumeShowItInTheTitleAndReportTheSettings) {
@@ -68,26 +82,24 @@ TEST_F(ComfortsTest, VolumeKeysStepTheVolumeShowItInTheTitleAndReportTheSettings
   start(player);
   const VolumeStep steps[] = {
       {"Alt+minus from between the steps", SDLK_MINUS, SDL_SCANCODE_MINUS, 0, 70, false, true,
-       "Kopflos - volume 70 %"},
+       volumeTitle(70)},
       {"Alt+keypad minus", SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 0, 60, false, true,
-       "Kopflos - volume 60 %"},
-      {"Alt+keypad plus", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0, 70, false, true,
-       "Kopflos - volume 70 %"},
+       volumeTitle(60)},
+      {"Alt+keypad plus", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0, 70, false, true, volumeTitle(70)},
       {"Alt+= on a US layout", SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0, 80, false, true,
-       "Kopflos - volume 80 %"},
+       volumeTitle(80)},
       {"Alt+plus on a German layout", SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET, 0, 90, false, true,
-       "Kopflos - volume 90 %"},
+       volumeTitle(90)},
       {"held, it steps on", SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET, 1, 100, false, true,
-       "Kopflos - volume 100 %"},
+       volumeTitle(100)},
       {"at the top it stays", SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET, 0, 100, false, false,
-       "Kopflos - volume 100 %"},
-      {"Alt+M mutes", SDLK_m, SDL_SCANCODE_M, 0, 100, true, true, "Kopflos - muted"},
-      {"a held Alt+M does nothing more", SDLK_m, SDL_SCANCODE_M, 1, 100, true, false,
-       "Kopflos - muted"},
+       volumeTitle(100)},
+      {"Alt+M mutes", SDLK_m, SDL_SCANCODE_M, 0, 100, true, true, mutedTitle()},
+      {"a held Alt+M does nothing more", SDLK_m, SDL_SCANCODE_M, 1, 100, true, false, mutedTitle()},
       {"a step while muted is heard", SDLK_MINUS, SDL_SCANCODE_MINUS, 0, 90, false, true,
-       "Kopflos - volume 90 %"},
-      {"Alt+M again", SDLK_m, SDL_SCANCODE_M, 0, 90, true, true, "Kopflos - muted"},
-      {"and again", SDLK_m, SDL_SCANCODE_M, 0, 90, false, true, "Kopflos - volume 90 %"},
+       volumeTitle(90)},
+      {"Alt+M again", SDLK_m, SDL_SCANCODE_M, 0, 90, true, true, mutedTitle()},
+      {"and again", SDLK_m, SDL_SCANCODE_M, 0, 90, false, true, volumeTitle(90)},
   };
   for (const VolumeStep& step : steps) {
     SCOPED_TRACE(step.name);
@@ -120,9 +132,9 @@ TEST_F(ComfortsTest, TheTitleGoesBackTwoSecondsAfterAChange) {
   start();
   pushStroke(SDLK_m, SDL_SCANCODE_M, KMOD_RALT);
   takeKeys(*host, 0.01);
-  EXPECT_EQ(title(), "Kopflos - muted");
+  EXPECT_EQ(title(), mutedTitle());
   takeKeys(*host, host::sdl::titleNoticeSeconds - 0.3);
-  EXPECT_EQ(title(), "Kopflos - muted");
+  EXPECT_EQ(title(), mutedTitle());
   takeKeys(*host, 0.5);
   EXPECT_EQ(title(), "Kopflos");
 }
@@ -183,7 +195,7 @@ TEST_F(ComfortsTest, PauseStopsTheMachinesClockAndKeysUntilTheSecondPress) {
   const auto resumed = Clock::now();
   host->wait(host->now() + 0.05, host::Wait::clock);
   EXPECT_GE(std::chrono::duration<double>(Clock::now() - resumed).count(), 0.045);
-  EXPECT_EQ(titleWhilePaused, "Kopflos - paused");
+  EXPECT_EQ(titleWhilePaused, "Kopflos - " + std::string(windowTexts().paused));
   EXPECT_EQ(title(), "Kopflos");
   // Left went up as the pause began, at the machine's moment it stopped at; the space bar, still
   // held, counts once it is pressed anew.
@@ -249,7 +261,7 @@ TEST_F(ComfortsTest, HeldTabRunsTheMachineEightTimesAsFastUntilItComesUpOrTheFoc
   const double fastSeconds = realSecondsOfAWait(*host, 1.6);
   EXPECT_GE(fastSeconds, 1.6 / 8 - 0.005);
   EXPECT_LT(fastSeconds, 0.8);
-  EXPECT_EQ(title(), "Kopflos - fast forward");
+  EXPECT_EQ(title(), "Kopflos - " + std::string(windowTexts().fastForward));
   EXPECT_TRUE(host->fastForward());
   // Tab is the window's: the program sees no key.
   pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, 1);

@@ -20,6 +20,7 @@
 #include "host/sdl/picture_notice.h"
 #include "host/sdl/sdl_host.h"
 #include "machine/vga_font.h"
+#include "plain_frame.h"
 #include "sdl_events.h"
 #include "support/child_process.h"
 #include "support/clocked_host.h"
@@ -277,16 +278,7 @@ TEST_F(ScreenshotTest, F12WhilePausedSavesThePictureWithoutTheNoticeTheWindowSho
   host::WindowSettings settings;
   settings.noticeGlyphs = machine::vgaFont8x16;
   testing_support::Clocked<host::SdlHost> host("Kopflos", host::DisplaySettings{}, settings);
-  // One colour throughout, so that anything else in the window is the notice.
-  const std::vector<uint8_t> pixels(320 * 200, 5);
-  std::vector<uint8_t> palette(256 * 3, 0);
-  palette[5 * 3] = 200;
-  host.present({.width = 320,
-                .height = 200,
-                .mode = 0x13,
-                .pixels = pixels,
-                .paletteRgb = palette,
-                .colourCount = 256});
+  const std::vector<uint8_t> pixels = sdl_test::presentPlainFrame(host);
   testing::internal::CaptureStderr();
   // Paused, F12, and on again: all taken in one look at the queue, the shot while paused.
   sdl_test::pushStroke(SDLK_PAUSE, SDL_SCANCODE_PAUSE);
@@ -310,9 +302,13 @@ TEST_F(ScreenshotTest, F12WhilePausedSavesThePictureWithoutTheNoticeTheWindowSho
     return std::array<uint8_t, 3>{red, green, blue};
   };
   EXPECT_EQ(rgbAt(10, 10), host::sdl::noticeShadeRgb[0]);
-  EXPECT_EQ(rgbAt(surface->w / 2, surface->h / 2), (std::array<uint8_t, 3>{200, 0, 0}));
-  EXPECT_TRUE(SDL_GetWindowTitle(SDL_GetWindowFromID(host.windowId())) ==
-              "Kopflos - screenshot: ~/Pictures/Kopflos/" + files[0].filename().string());
+  EXPECT_EQ(rgbAt(surface->w / 2, surface->h / 2),
+            (std::array<uint8_t, 3>{sdl_test::plainRed, 0, 0}));
+  const host::NoticeTexts& texts = host::sdl::noticeTextsIn(host::sdl::playerLanguage());
+  EXPECT_EQ(
+      SDL_GetWindowTitle(SDL_GetWindowFromID(host.windowId())),
+      "Kopflos - " + host::sdl::filledIn(texts.screenshot, "file",
+                                         "~/Pictures/Kopflos/" + files[0].filename().string()));
 }
 
 }  // namespace notice
