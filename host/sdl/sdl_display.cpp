@@ -103,7 +103,7 @@ void SdlDisplay::openWindow(const std::string& title, bool forGl) {
   SDL_SetWindowMinimumSize(window_.get(), leastWindowSize.width, leastWindowSize.height);
   const FrameBorders borders = frameBorders();
   if (borders.known()) placeWindow(windowRectFor(usableArea(), borders, savedSize_));
-  frameCheck_ = borders.known() ? FrameCheck::none : FrameCheck::fit;
+  fitPending_ = !borders.known();
   SDL_ShowWindow(window_.get());
 }
 
@@ -134,26 +134,13 @@ bool SdlDisplay::placeWindow(const ScreenRect& rect) {
 }
 
 bool SdlDisplay::keepFrameOnScreen() {
-  if (frameCheck_ == FrameCheck::none) return false;
-  // In fullscreen there is no frame; the check waits for the window to come back.
+  if (!fitPending_) return false;
+  // In fullscreen there is no frame; the fit waits for the window to come back.
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0) return false;
   const FrameBorders borders = frameBorders();
   if (!borders.known()) return false;
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_.get(), &width, &height);
-  if (frameCheck_ == FrameCheck::fit) {
-    frameCheck_ = FrameCheck::none;
-    return placeWindow(windowRectFor(usableArea(), borders, savedSize_));
-  }
-  // Until the window manager has given the window its size back, it is still on its way.
-  if (WindowSize{width, height} != windowedSize_) return false;
-  frameCheck_ = FrameCheck::none;
-  ScreenRect window{0, 0, width, height};
-  SDL_GetWindowPosition(window_.get(), &window.x, &window.y);
-  const ScreenRect usable = usableArea();
-  if (usable.width <= 0 || frameInside(usable, borders, window)) return false;
-  return placeWindow(windowRectFor(usable, borders, {width, height}));
+  fitPending_ = false;
+  return placeWindow(windowRectFor(usableArea(), borders, savedSize_));
 }
 
 void SdlDisplay::openSurfaceOrRenderer() {
@@ -249,10 +236,9 @@ void SdlDisplay::showNotice(const std::optional<NoticeImage>& notice) {
 
 void SdlDisplay::toggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (!fullscreen) SDL_GetWindowSize(window_.get(), &windowedSize_.width, &windowedSize_.height);
+  // A first fit still waiting for the frame (a window that opened fullscreen) is done once the
+  // window is back; otherwise the window manager puts the window back where it was.
   SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  // A first fit still waiting for the frame stays; it is done once the window is back.
-  if (fullscreen && frameCheck_ == FrameCheck::none) frameCheck_ = FrameCheck::keepInside;
   redraw();
 }
 

@@ -34,9 +34,9 @@ class SdlDisplay {
   explicit SdlDisplay(const std::string& title, DisplaySettings settings = {},
                       bool tryAccelerated = false, WindowSize savedSize = {});
 
-  // Fits the window again once the window manager has said how large its frame is, which it
-  // does only after the window is shown, and brings a window back from fullscreen onto the
-  // usable area; call it after the window's events. Returns whether the window's size changed.
+  // Fits the window again once the window manager has said how large its frame is, which on X
+  // it does only after the window is shown (for a window that opened fullscreen, once it is
+  // back); call it after the window's events. Returns whether the window's size changed.
   bool keepFrameOnScreen();
 
   // Shows `frame`, converting only the rows that changed; a frame like the last shows nothing.
@@ -89,17 +89,9 @@ class SdlDisplay {
   // Says on standard error how the window is drawn, unless that was the last thing said.
   void tellOnce(const std::string& choice);
 
-  // What keepFrameOnScreen() still has to do.
-  enum class FrameCheck {
-    none,
-    fit,         // the first size was chosen without the frame: choose it again with it
-    keepInside,  // back from fullscreen: a frame off the usable area is brought onto it
-  };
-
   DisplaySettings settings_;
-  WindowSize savedSize_;  // the player's own size, 0x0 for none
-  FrameCheck frameCheck_ = FrameCheck::none;
-  WindowSize windowedSize_;              // the window's size as it went fullscreen
+  WindowSize savedSize_;                 // the player's own size, 0x0 for none
+  bool fitPending_ = false;              // the first size was chosen before the frame was known
   bool surfaceThroughRenderer_ = false;  // the window system has no image of the window's own
   std::string told_;                     // how the window is drawn, as last said
   WindowHandle window_;

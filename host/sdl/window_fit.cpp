@@ -47,10 +47,4 @@ ScreenRect windowRectFor(const ScreenRect& usable, const FrameBorders& borders, 
           size.height};
 }
 
-bool frameInside(const ScreenRect& usable, const FrameBorders& borders, const ScreenRect& window) {
-  return window.x - borders.left >= usable.x && window.y - borders.top >= usable.y &&
-         window.x + window.width + borders.right <= usable.x + usable.width &&
-         window.y + window.height + borders.bottom <= usable.y + usable.height;
-}
-
 }  // namespace host::sdl

@@ -38,7 +38,4 @@ struct FrameBorders {
 // least size fits. An empty `usable` (unknown) gives 640x480 with its frame at its corner.
 ScreenRect windowRectFor(const ScreenRect& usable, const FrameBorders& borders, WindowSize saved);
 
-// Whether `window`'s own area with `borders` round it lies wholly inside `usable`.
-bool frameInside(const ScreenRect& usable, const FrameBorders& borders, const ScreenRect& window);
-
 }  // namespace host::sdl

@@ -7,7 +7,6 @@
 namespace {
 
 using host::sdl::FrameBorders;
-using host::sdl::frameInside;
 using host::sdl::ScreenRect;
 using host::sdl::windowRectFor;
 using host::sdl::WindowSize;
@@ -16,7 +15,16 @@ constexpr FrameBorders noFrame{};
 constexpr FrameBorders titleOnly{.top = 20};
 // openbox's: a 20 pixel title bar, a pixel at each side and a 5 pixel handle below.
 constexpr FrameBorders openbox{.top = 20, .left = 1, .bottom = 5, .right = 1};
+// What Wine says of a window's frame: Windows' caption and borders.
+constexpr FrameBorders wine{.top = 23, .left = 4, .bottom = 4, .right = 4};
 constexpr WindowSize none{};
+
+// Whether `window`'s own area with `borders` round it lies wholly inside `usable`.
+bool frameInside(const ScreenRect& usable, const FrameBorders& borders, const ScreenRect& window) {
+  return window.x - borders.left >= usable.x && window.y - borders.top >= usable.y &&
+         window.x + window.width + borders.right <= usable.x + usable.width &&
+         window.y + window.height + borders.bottom <= usable.y + usable.height;
+}
 
 TEST(WindowFit, TheFrameFitsTheUsableAreaAtTheLargest4To3SizeOrTheSavedOne) {
   struct Case {
@@ -34,6 +42,7 @@ TEST(WindowFit, TheFrameFitsTheUsableAreaAtTheLargest4To3SizeOrTheSavedOne) {
        noFrame,
        none,
        {171, 0, 1024, 768}},
+      {"laptop, Wine's own frame", {0, 0, 1366, 768}, wine, none, {189, 23, 988, 741}},
       {"full HD, openbox", {0, 0, 1920, 1080}, openbox, none, {258, 21, 1404, 1053}},
       {"full HD, no frame", {0, 0, 1920, 1080}, noFrame, none, {240, 0, 1440, 1080}},
       {"4K, no frame", {0, 0, 3840, 2160}, noFrame, none, {480, 0, 2880, 2160}},
@@ -73,27 +82,6 @@ TEST(WindowFit, TheFrameFitsTheUsableAreaAtTheLargest4To3SizeOrTheSavedOne) {
     if (window.width != c.saved.width) {
       EXPECT_EQ(window.width * 3, window.height * 4);
     }
-  }
-}
-
-TEST(WindowFit, TellsAFrameOffTheUsableAreaOnAnySide) {
-  const ScreenRect usable{0, 32, 1366, 736};
-  struct Case {
-    ScreenRect window;
-    bool inside;
-  };
-  const Case cases[] = {
-      {{1, 52, 1364, 711}, true},     // the frame fills the area exactly
-      {{1, 51, 1364, 711}, false},    // the title bar over the panel
-      {{0, 52, 1364, 711}, false},    // the left border off the screen
-      {{1, 52, 1365, 711}, false},    // the right border off
-      {{1, 52, 1364, 712}, false},    // the handle below off
-      {{172, 20, 1024, 768}, false},  // as the window opened before it knew its frame
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.window.x << "," << c.window.y << " " << c.window.width
-                                    << "x" << c.window.height);
-    EXPECT_EQ(frameInside(usable, openbox, c.window), c.inside);
   }
 }
 
