@@ -18,6 +18,9 @@ case "${1:-}" in --test | --web) packages="$packages googletest libgtest-dev xvf
 # The Wayland window test and bench: weston on the virtual X server, and Mesa's software
 # rasteriser, which SDL's Wayland windows draw with where there is no GPU.
 case "${1:-}" in --test | --bench) packages="$packages weston libgl1-mesa-dri" ;; esac
+# The window test of the frame: openbox frames the window on the virtual X server, and xwininfo
+# and xprop (x11-utils) read where the window and its frame lie.
+[ "${1:-}" = "--test" ] && packages="$packages openbox x11-utils"
 [ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
 # --package-arm64, --package-test-arm64: arm64's cross compilers, its libraries beside this
 # machine's (the foreign architecture is added first) and qemu to run what is built for it.

@@ -15,8 +15,6 @@ namespace host::sdl {
 namespace {
 
 constexpr int maxFrameSide = 4096;
-constexpr int minWindowWidth = 320;
-constexpr int minWindowHeight = 240;
 
 // Throws the reason SDL gave for failing at `what`.
 [[noreturn]] void throwSdlError(const std::string& what) {
@@ -58,8 +56,9 @@ std::string windowRendererName(SDL_Window* window) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(const std::string& title, DisplaySettings settings, bool tryAccelerated)
-    : settings_(settings) {
+SdlDisplay::SdlDisplay(const std::string& title, DisplaySettings settings, bool tryAccelerated,
+                       WindowSize savedSize)
+    : settings_(settings), savedSize_(savedSize) {
   // SDL's own X11 image stays the window surface, put a rectangle at a time, not a GL texture;
   // a window system with no image of its own gets the surface through SDL's renderer instead.
   // SDL decides this at the first surface it makes, so it is asked for before the window.
@@ -85,34 +84,63 @@ SdlDisplay::SdlDisplay(const std::string& title, DisplaySettings settings, bool 
 }
 
 void SdlDisplay::openWindow(const std::string& title, bool forGl) {
+  // Opened hidden, the window can be fitted to a frame the window system knows before it is
+  // mapped (Windows); a window manager on X tells of its frame only once it frames the window.
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-  WindowSize size = defaultWindowSize(usable.w, usable.h, 0, 0);
-  const Uint32 flags =
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (forGl ? SDL_WINDOW_OPENGL : 0);
-  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 size.width, size.height, flags));
+  const ScreenRect rect =
+      windowRectFor({usable.x, usable.y, usable.w, usable.h}, FrameBorders{}, savedSize_);
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (forGl ? SDL_WINDOW_OPENGL : 0);
+  window_.reset(SDL_CreateWindow(title.c_str(), rect.x, rect.y, rect.width, rect.height, flags));
   // Without GL the window still takes its surface, and the trial finds no renderer.
   if (!window_ && forGl) {
-    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.width, size.height, flags & ~SDL_WINDOW_OPENGL));
+    window_.reset(SDL_CreateWindow(title.c_str(), rect.x, rect.y, rect.width, rect.height,
+                                   flags & ~SDL_WINDOW_OPENGL));
   }
   if (!window_) throwSdlError("cannot open a window");
   setWindowIcon(window_.get());
-  SDL_SetWindowMinimumSize(window_.get(), minWindowWidth, minWindowHeight);
-  // The frame round the window is known once it exists, if the window system says at all.
-  int top = 0;
-  int left = 0;
-  int bottom = 0;
-  int right = 0;
-  if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0) {
-    const WindowSize fitted = defaultWindowSize(usable.w, usable.h, left + right, top + bottom);
-    if (fitted != size) {
-      size = fitted;
-      SDL_SetWindowSize(window_.get(), size.width, size.height);
-      SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+  SDL_SetWindowMinimumSize(window_.get(), leastWindowSize.width, leastWindowSize.height);
+  const FrameBorders borders = frameBorders();
+  if (borders.known()) placeWindow(windowRectFor(usableArea(), borders, savedSize_));
+  fitPending_ = !borders.known();
+  SDL_ShowWindow(window_.get());
+}
+
+ScreenRect SdlDisplay::usableArea() const {
+  SDL_Rect usable{0, 0, 0, 0};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
+  return {usable.x, usable.y, usable.w, usable.h};
+}
+
+FrameBorders SdlDisplay::frameBorders() const {
+  FrameBorders borders;
+  if (SDL_GetWindowBordersSize(window_.get(), &borders.top, &borders.left, &borders.bottom,
+                               &borders.right) != 0) {
+    return {};
   }
+  return borders;
+}
+
+bool SdlDisplay::placeWindow(const ScreenRect& rect) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  // SDL places the window's own area; the window system puts the frame round it.
+  SDL_SetWindowSize(window_.get(), rect.width, rect.height);
+  SDL_SetWindowPosition(window_.get(), rect.x, rect.y);
+  return width != rect.width || height != rect.height;
+}
+
+bool SdlDisplay::keepFrameOnScreen() {
+  if (!fitPending_) return false;
+  // In fullscreen there is no frame; the fit waits for the window to come back.
+  if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0) return false;
+  const FrameBorders borders = frameBorders();
+  if (!borders.known()) return false;
+  fitPending_ = false;
+  return placeWindow(windowRectFor(usableArea(), borders, savedSize_));
 }
 
 void SdlDisplay::openSurfaceOrRenderer() {
@@ -208,6 +236,8 @@ void SdlDisplay::showNotice(const std::optional<NoticeImage>& notice) {
 
 void SdlDisplay::toggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  // A first fit still waiting for the frame (a window that opened fullscreen) is done once the
+  // window is back; otherwise the window manager puts the window back where it was.
   SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw();
 }

@@ -15,6 +15,7 @@
 #include "host/sdl/frame_presenter.h"
 #include "host/sdl/present_path_trial.h"
 #include "host/sdl/sdl_handles.h"
+#include "host/sdl/window_fit.h"
 #include "host/window_options.h"
 
 namespace host::sdl {
@@ -22,7 +23,8 @@ namespace host::sdl {
 // A resizable window that shows the last frame it was given.
 class SdlDisplay {
  public:
-  // Opens the window at the largest 4:3 size the desktop takes, drawn into its own surface; with
+  // Opens the window at `savedSize` (0x0: none) where it fits the desktop's usable area with its
+  // frame, else at the largest 4:3 size that does, drawn into its own surface; with
   // `tryAccelerated` (see acceleratedRendererAvailable()) the first changed frames time SDL's
   // accelerated renderer against it and the cheaper stays. Where the window system keeps no
   // image of the window (Wayland) the surface is a texture of SDL's renderer; a renderer the
@@ -30,7 +32,12 @@ class SdlDisplay {
   // A way other than the window's own surface is said on standard error. Throws
   // std::runtime_error with SDL's reason.
   explicit SdlDisplay(const std::string& title, DisplaySettings settings = {},
-                      bool tryAccelerated = false);
+                      bool tryAccelerated = false, WindowSize savedSize = {});
+
+  // Fits the window again once the window manager has said how large its frame is, which on X
+  // it does only after the window is shown (for a window that opened fullscreen, once it is
+  // back); call it after the window's events. Returns whether the window's size changed.
+  bool keepFrameOnScreen();
 
   // Shows `frame`, converting only the rows that changed; a frame like the last shows nothing.
   void show(const Frame& frame);
@@ -67,8 +74,14 @@ class SdlDisplay {
   const std::array<uint8_t, 256 * 3>& framePaletteRgb() const { return kept_.paletteRgb; }
 
  private:
-  // Opens the window at its default size, ready for GL when `forGl`.
+  // Opens the window at its first size, ready for GL when `forGl`.
   void openWindow(const std::string& title, bool forGl);
+  // Puts the window's own area at `rect`; returns whether its size changed.
+  bool placeWindow(const ScreenRect& rect);
+  // The usable area of the window's display, empty if unknown.
+  ScreenRect usableArea() const;
+  // The window manager's frame round the window as it says now, all zero if it does not.
+  FrameBorders frameBorders() const;
   // Draws with the surface, else with whichever renderer opens; throws when neither does.
   void openSurfaceOrRenderer();
   // Draws with `path` from now on, or with the other when it cannot be had.
@@ -77,6 +90,8 @@ class SdlDisplay {
   void tellOnce(const std::string& choice);
 
   DisplaySettings settings_;
+  WindowSize savedSize_;                 // the player's own size, 0x0 for none
+  bool fitPending_ = false;              // the first size was chosen before the frame was known
   bool surfaceThroughRenderer_ = false;  // the window system has no image of the window's own
   std::string told_;                     // how the window is drawn, as last said
   WindowHandle window_;

@@ -45,7 +45,9 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
   }
   endSignals_->startWaking();
   lostWindowWatch_ = std::make_unique<sdl::LostWindowWatch>();
-  display_ = std::make_unique<sdl::SdlDisplay>(std::string(windowTitle), display, tryAccelerated);
+  display_ = std::make_unique<sdl::SdlDisplay>(
+      std::string(windowTitle), display, tryAccelerated,
+      sdl::WindowSize{settings.player.windowWidth, settings.player.windowHeight});
   lostWindowWatch_->watch(SDL_GetWindowFromID(display_->windowId()));
   // Keys matter, and the mouse's moves for the pointer; typed text would just wake the event wait.
   SDL_StopTextInput();
@@ -191,6 +193,8 @@ void SdlHost::takeQueuedEvents() {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     handleEvent(event);
   }
+  // The window manager's frame may have come without a window event of its own.
+  keepFrameOnScreen();
   redrawIfWanted();
 }
 
@@ -206,6 +210,7 @@ bool SdlHost::handleEvent(const SDL_Event& event) {
       closed_ = true;
       return true;
     case SDL_WINDOWEVENT:
+      keepFrameOnScreen();
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           closed_ = true;

@@ -86,7 +86,8 @@ class SdlHost : public Host {
   // What paused the emulated PC.
   enum class PauseCause { player, focusLoss };
 
-  // Sizes the window, goes fullscreen and sets the volume as the player's settings say.
+  // Goes fullscreen and sets the volume as the player's settings say (the display opened at
+  // their window size).
   void applyPlayerSettings();
   // Does what a host key asks.
   void runCommand(sdl::HostCommand command);
@@ -114,6 +115,8 @@ class SdlHost : public Host {
   bool fullscreen() const;
   // Hands the player's settings to the session's callback, if it has one.
   void reportSettings();
+  // Fits the window to the screen with its frame once the frame is known; see SdlDisplay.
+  void keepFrameOnScreen();
   // Takes note of a window resize; the size is reported once the resizing has settled.
   void windowResized();
   // Reports the window's size if it settled at a new one.

@@ -32,19 +32,6 @@ std::string withHomeAsTilde(std::string_view text, std::string_view home) {
 void SdlHost::applyPlayerSettings() {
   SDL_Window* window = SDL_GetWindowFromID(display_->windowId());
   player_.volumePercent = std::clamp(player_.volumePercent, 0, 100);
-  if (player_.windowWidth > 0 && player_.windowHeight > 0) {
-    // A size the desktop no longer takes is brought into it.
-    int width = player_.windowWidth;
-    int height = player_.windowHeight;
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) == 0 &&
-        usable.w > 0 && usable.h > 0) {
-      width = std::min(width, usable.w);
-      height = std::min(height, usable.h);
-    }
-    SDL_SetWindowSize(window, width, height);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
   SDL_GetWindowSize(window, &windowWidth_, &windowHeight_);
   if (player_.fullscreen) display_->toggleFullscreen();
   applyVolume();
@@ -201,6 +188,12 @@ void SdlHost::updatePointer() {
 
 void SdlHost::reportSettings() {
   if (playerSettingsChanged_) playerSettingsChanged_(player_);
+}
+
+void SdlHost::keepFrameOnScreen() {
+  // A size the window takes to fit the screen is no size the player chose: it is not kept.
+  if (!display_->keepFrameOnScreen()) return;
+  SDL_GetWindowSize(SDL_GetWindowFromID(display_->windowId()), &windowWidth_, &windowHeight_);
 }
 
 void SdlHost::windowResized() {

@@ -1,4 +1,4 @@
-// The 4:3 letterbox, the whole-number factors of each scaling and the default window size.
+// The 4:3 letterbox and the whole-number factors of each scaling.
 #include "host/sdl/viewport.h"
 
 #include <algorithm>
@@ -6,9 +6,6 @@
 
 namespace host::sdl {
 namespace {
-
-constexpr int baseWindowWidth = 640;
-constexpr int baseWindowHeight = 480;
 
 // The whole factor that takes `frameLength` to at least `destinationLength`, within `maxLength`.
 int factorFor(int frameLength, int destinationLength, int maxLength) {
@@ -109,16 +106,6 @@ UpscaleFactors integerUpscale(int frameWidth, int frameHeight, const ViewRect& d
                               int maxTextureWidth, int maxTextureHeight) {
   return {factorFor(frameWidth, destination.width, maxTextureWidth),
           factorFor(frameHeight, destination.height, maxTextureHeight)};
-}
-
-WindowSize defaultWindowSize(int usableWidth, int usableHeight, int bordersWidth,
-                             int bordersHeight) {
-  const int roomWidth = usableWidth - bordersWidth;
-  const int roomHeight = usableHeight - bordersHeight;
-  // Whole quarters of width, so the height is a whole three quarters of it: exactly 4:3.
-  const int quarter = std::min(roomWidth / 4, roomHeight / 3);
-  if (quarter * 4 < baseWindowWidth) return {baseWindowWidth, baseWindowHeight};
-  return {quarter * 4, quarter * 3};
 }
 
 Layout layoutFor(Scaling scaling, int frameWidth, int frameHeight, int windowWidth,

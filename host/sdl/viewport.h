@@ -1,5 +1,4 @@
-// Where a 4:3 picture goes in a window, how far to blow its pixels up first, and how large the
-// window opens.
+// Where a 4:3 picture goes in a window, and how far to blow its pixels up first.
 #pragma once
 
 #include "host/window_options.h"
@@ -54,11 +53,6 @@ ViewRect letterboxFourByThree(int windowWidth, int windowHeight);
 // the renderer takes (0 = no limit).
 UpscaleFactors integerUpscale(int frameWidth, int frameHeight, const ViewRect& destination,
                               int maxTextureWidth, int maxTextureHeight);
-
-// The largest 4:3 size that fits the desktop's usable area less the window's borders, and
-// 640x480 at the least.
-WindowSize defaultWindowSize(int usableWidth, int usableHeight, int bordersWidth,
-                             int bordersHeight);
 
 // How a frame is drawn into a window of the given size with `scaling` by `renderer`. The frame
 // is shown at 4:3 whatever its size.

@@ -100,14 +100,28 @@ inline pid_t spawn(const std::vector<std::string>& arguments,
   return pid;
 }
 
-// An Xvfb server on a display number it picks itself among the free ones.
+// What the shell's `command` printed on standard output, run with DISPLAY=`display`.
+inline std::string outputOn(const std::string& display, const std::string& command) {
+  FILE* pipe = popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return "";
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  pclose(pipe);
+  return output;
+}
+
+// An Xvfb server on a display number it picks itself among the free ones, its screen `screen`
+// (WIDTHxHEIGHTxDEPTH).
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(const std::string& screen = "1280x1024x24") {
     int ready[2];
     if (pipe(ready) != 0) return;
-    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-screen",
-                  "0", "1280x1024x24"},
+    // Without -noreset the server resets each time its last client leaves, as a poll by xprop or
+    // xdotool before the program is there does, and a client connecting meanwhile may be refused.
+    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset",
+                  "-screen", "0", screen},
                  environmentWith({}, {}), "", ready[0]);
     close(ready[1]);
     // Xvfb writes the number on the inherited pipe once it takes connections; nothing (end of
@@ -211,13 +225,7 @@ class WindowRun {
 
   // What `command` printed, run with the program's display.
   std::string commandOutput(const std::string& command) const {
-    FILE* pipe = popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return "";
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-    return output;
+    return outputOn(display_, command);
   }
 
  private:

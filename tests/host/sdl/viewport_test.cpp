@@ -1,4 +1,4 @@
-// The 4:3 letterbox, the whole-number factors of each scaling and the default window size.
+// The 4:3 letterbox and the whole-number factors of each scaling.
 #include "host/sdl/viewport.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 namespace {
 
 using host::Scaling;
-using host::sdl::defaultWindowSize;
 using host::sdl::integerUpscale;
 using host::sdl::Layout;
 using host::sdl::layoutFor;
@@ -17,7 +16,6 @@ using host::sdl::letterboxFourByThree;
 using host::sdl::RendererTraits;
 using host::sdl::UpscaleFactors;
 using host::sdl::ViewRect;
-using host::sdl::WindowSize;
 
 TEST(Viewport, LetterboxesToTheLargestCentredFourByThree) {
   struct Case {
@@ -78,40 +76,6 @@ TEST(Viewport, UpscalesByTheSmallestWholeFactorsThatCoverTheDestination) {
     EXPECT_EQ(
         integerUpscale(c.frameWidth, c.frameHeight, c.destination, c.maxTexture, c.maxTexture),
         c.expected);
-  }
-}
-
-TEST(Viewport, WindowOpensAtTheLargest4To3SizeThatFits) {
-  struct Case {
-    int usableWidth;
-    int usableHeight;
-    int bordersWidth;
-    int bordersHeight;
-    WindowSize expected;
-  };
-  const Case cases[] = {
-      {1920, 1080, 0, 0, {1440, 1080}},
-      {1600, 1200, 0, 0, {1600, 1200}},
-      {1920, 1440, 0, 0, {1920, 1440}},
-      {1920, 1440, 2, 24, {1888, 1416}},  // a title bar takes its rows off the height
-      {1920, 1050, 2, 30, {1360, 1020}},  // a panel and a title bar
-      {3840, 2160, 0, 0, {2880, 2160}},
-      {1280, 1024, 0, 0, {1280, 960}},  // narrower than 4:3: the width decides
-      {1366, 768, 0, 0, {1024, 768}},
-      {1366, 738, 2, 30, {944, 708}},  // a laptop's panel and title bar: no longer 640x480
-      {1024, 768, 0, 0, {1024, 768}},
-      {1281, 961, 0, 0, {1280, 960}},  // a size that is no whole 4:3 rounds down to one
-      {800, 600, 0, 0, {800, 600}},
-      {641, 481, 0, 0, {640, 480}},
-      {660, 470, 0, 0, {640, 480}},  // room below 640x480: the least
-      {600, 400, 0, 0, {640, 480}},
-      {0, 0, 0, 0, {640, 480}},  // the desktop's size unknown
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.usableWidth << "x" << c.usableHeight << " less "
-                                    << c.bordersWidth << "x" << c.bordersHeight);
-    EXPECT_EQ(defaultWindowSize(c.usableWidth, c.usableHeight, c.bordersWidth, c.bordersHeight),
-              c.expected);
   }
 }
 
