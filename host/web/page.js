@@ -44,12 +44,12 @@
     const fit = bar.placeBar();
     canvas.style.width = fit.cssWidth + "px";
     canvas.style.height = fit.cssHeight + "px";
+    bar.placeNotice();
     if (canvas.width === fit.width && canvas.height === fit.height) return;
     [canvas.width, canvas.height] = [fit.width, fit.height];
     ++canvasChanges;
     if (canvasOwner) canvasOwner.redraw();
   }
-  window.addEventListener("resize", fitCanvas);
   // Another device pixel ratio (another screen) at the same CSS size fires no resize.
   function followPixelRatio() {
     const query = window.matchMedia?.(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
@@ -58,7 +58,6 @@
       followPixelRatio();
     }, { once: true });
   }
-  followPixelRatio();
 
   // The canvas as `owner` finds it: one another owner drew on last has changed.
   function canvasFor(owner) {
@@ -77,10 +76,18 @@
     context.putImageData(new ImageData(rgba, width, rowCount), 0, firstRow);
   }
 
-  // Who draws on the canvas for a run: the run's module, once it has one, draws again on request.
+  // Who draws on the canvas for a run: the run's module, once it has one, draws again on request
+  // (and is `redrawing` meanwhile, when what it draws is no new frame).
   function canvasOwnerOf() {
-    const owner = { module: null };
-    owner.redraw = () => owner.module?._kopflos_redraw_page();
+    const owner = { module: null, redrawing: false };
+    owner.redraw = () => {
+      owner.redrawing = true;
+      try {
+        owner.module?._kopflos_redraw_page();
+      } finally {
+        owner.redrawing = false;
+      }
+    };
     return owner;
   }
 
@@ -153,7 +160,11 @@
     dpad: document.getElementById("dpad"),
     keys: document.getElementById("keys"),
     sendKey: touchKey,
+    seconds: pageSeconds,
   });
+  // Only now that the bar is made: the bar's start fires a resize when it shows touch controls.
+  window.addEventListener("resize", fitCanvas);
+  followPixelRatio();
 
   // The page's own keys, which never reach the game; true for one of them.
   function pageKey(event) {
@@ -217,7 +228,10 @@
       owner,
       seconds: pageSeconds,
       canvas: () => canvasFor(owner),
-      draw,
+      draw(...rows) {
+        draw(...rows);
+        if (!owner.redrawing) touchControls.frameShown();
+      },
       queueAudio: (bytes, rateHz, channelCount) => audio.queue(bytes, rateHz, channelCount),
       speaker: (on) => audio.speaker(on),
       nextEvent: () => keyEvents.shift() || null,

@@ -4,14 +4,15 @@ import { webPage } from "./native.mjs";
 
 export const pageAddress = "file://" + webPage;
 
-// A browser with the page open (in `viewport` if given, before it loads); console errors are
-// kept in `consoleErrors`.
+// A browser with the page open (in `viewport` if given, before it loads); console errors and
+// the page's uncaught errors from the load on are kept in `consoleErrors`.
 export async function openPage(query = "", beforeLoad = null, viewport = null) {
   const browser = await launchBrowser([], { touch: Boolean(viewport?.hasTouch) });
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   const consoleErrors = [];
   page.on("console", (message) => message.type() === "error" && consoleErrors.push(message.text()));
+  page.on("pageerror", (error) => consoleErrors.push(String(error)));
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(pageAddress + query);
   return { browser, page, consoleErrors };
