@@ -76,18 +76,10 @@
     context.putImageData(new ImageData(rgba, width, rowCount), 0, firstRow);
   }
 
-  // Who draws on the canvas for a run: the run's module, once it has one, draws again on request
-  // (and is `redrawing` meanwhile, when what it draws is no new frame).
+  // Who draws on the canvas for a run: the run's module, once it has one, draws again on request.
   function canvasOwnerOf() {
-    const owner = { module: null, redrawing: false };
-    owner.redraw = () => {
-      owner.redrawing = true;
-      try {
-        owner.module?._kopflos_redraw_page();
-      } finally {
-        owner.redrawing = false;
-      }
-    };
+    const owner = { module: null };
+    owner.redraw = () => owner.module?._kopflos_redraw_page();
     return owner;
   }
 
@@ -152,15 +144,15 @@
     },
   });
 
-  // A key pressed or released by the touch controls, as the keyboard's keys reach the game.
-  function touchKey(kind, key, code) {
-    if (game) keyEvent({ kind, key, code, ctrl: false, alt: false });
+  // A key pressed or released by the touch controls, as the keyboard's keys reach the game; a
+  // release `whenTaken` waits in the web host until the game has taken the key.
+  function touchKey(kind, key, code, whenTaken) {
+    if (game) keyEvent({ kind, key, code, ctrl: false, alt: false, whenTaken });
   }
   const touchControls = new KopflosTouchControls({
     dpad: document.getElementById("dpad"),
     keys: document.getElementById("keys"),
     sendKey: touchKey,
-    seconds: pageSeconds,
   });
   // Only now that the bar is made: the bar's start fires a resize when it shows touch controls.
   window.addEventListener("resize", fitCanvas);
@@ -228,10 +220,7 @@
       owner,
       seconds: pageSeconds,
       canvas: () => canvasFor(owner),
-      draw(...rows) {
-        draw(...rows);
-        if (!owner.redrawing) touchControls.frameShown();
-      },
+      draw,
       queueAudio: (bytes, rateHz, channelCount) => audio.queue(bytes, rateHz, channelCount),
       speaker: (on) => audio.speaker(on),
       nextEvent: () => keyEvents.shift() || null,

@@ -31,38 +31,22 @@ function kopflosPadDirections(dx, dy, radius) {
 
 // The keys the chooser (1, 2, 3) and the replay question (j, n) answer. Each of those loops
 // tests every read for a key of its own, and a key is taken by whichever read waits when it
-// comes, so a single press meets the read that wants it once in three or four times.
+// comes, so a single short press meets the read that wants it once in three or four times: the
+// page lets such a key go "when taken", and the web host holds it down until the program has
+// answered or every read has met it (web_host.h).
 const kopflosPromptCodes = new Set(["Digit1", "Digit2", "Digit3", "KeyJ", "KeyN"]);
 
-// The emulated keyboard's typematic repeat (machine/keyboard.h): half a second after the press,
-// then 10.9 times a second.
-const kopflosRepeatDelaySeconds = 0.5;
-const kopflosRepeatIntervalSeconds = 1 / 10.9;
-
-// How long a tap on a prompt's key holds it at most, on the page's clock (the machine's time).
-// A prompt that has waited a quarter of a second waits 20 ms a read, so a held key's repeats come
-// five reads apart: each meets the next of the question's four reads and the next but one of the
-// chooser's three. The first repeat and three more meet every read; the hold lasts to halfway
-// past a fifth repeat, one to spare, and ends sooner once the program shows that it answered.
-const kopflosPromptHoldSeconds = kopflosRepeatDelaySeconds + 4.5 * kopflosRepeatIntervalSeconds;
-
 // Follows every finger (or mouse button) that began on a control and presses, through
-// `sendKey(kind, key, code)`, the union of the keys under them: a finger that slides to another
-// direction or button releases one key and presses the other; one that leaves, lifts or is
-// cancelled releases its keys. A prompt's key that a finger leaves sooner than
-// `kopflosPromptHoldSeconds` of `seconds()` after its press stays down until then, or until
-// `frameShown()` says the program has shown a new frame since the press.
+// `sendKey(kind, key, code, whenTaken)`, the union of the keys under them: a finger that slides
+// to another direction or button releases one key and presses the other; one that leaves, lifts
+// or is cancelled releases its keys, a prompt's key `whenTaken`.
 class KopflosTouchControls {
-  constructor({ dpad, keys, sendKey, seconds }) {
+  constructor({ dpad, keys, sendKey }) {
     this.dpad = dpad;
     this.keys = keys;
     this.sendKey = sendKey;
-    this.seconds = seconds;
     this.pointers = new Map(); // pointer id -> names of the keys under it
-    // code -> {key, code, element, downSeconds, mayLinger}; mayLinger for a prompt's key until
-    // the program answers it
-    this.held = new Map();
-    this.releaseTimer = null;
+    this.held = new Map(); // code -> {key, code, element}
     for (const element of [dpad, keys]) {
       element.addEventListener("pointerdown", (event) => this.down(event));
       element.addEventListener("contextmenu", (event) => event.preventDefault());
@@ -90,39 +74,10 @@ class KopflosTouchControls {
     this.update();
   }
 
-  // Lets go of everything at once, as the keyboard does when the page loses focus.
+  // Lets go of everything, as the keyboard does when the page loses focus.
   releaseAll() {
     this.pointers.clear();
-    for (const held of this.held.values()) held.mayLinger = false;
     this.update();
-  }
-
-  // The program has shown a new frame: it has answered the prompt keys pressed before it.
-  frameShown() {
-    let answered = false;
-    for (const held of this.held.values()) {
-      answered = answered || held.mayLinger;
-      held.mayLinger = false;
-    }
-    if (answered) this.update();
-  }
-
-  // Whether `held` stays down with no finger on it: a prompt's key not yet answered, and held
-  // for less than every read of the prompt needs.
-  lingers(held) {
-    return held.mayLinger && this.seconds() - held.downSeconds < kopflosPromptHoldSeconds;
-  }
-
-  // Looks again when the first lingering key has been held long enough. The page's clock runs at
-  // least as fast as real time, so a timer of the seconds left never comes too soon.
-  planRelease() {
-    clearTimeout(this.releaseTimer);
-    let firstSeconds = Infinity;
-    for (const held of this.held.values()) {
-      if (this.lingers(held)) firstSeconds = Math.min(firstSeconds, held.downSeconds + kopflosPromptHoldSeconds);
-    }
-    if (firstSeconds === Infinity) return;
-    this.releaseTimer = setTimeout(() => this.update(), (firstSeconds - this.seconds()) * 1000 + 1);
   }
 
   // The keys under a point: the d-pad's directions, or the key of the button there.
@@ -141,23 +96,21 @@ class KopflosTouchControls {
     return [];
   }
 
-  // Presses what has come under a finger and releases what no finger is on any more (unless it
-  // lingers), releases first, so that a slide from one direction to another is an up and then a
-  // down.
+  // Presses what has come under a finger and releases what no finger is on any more, releases
+  // first, so that a slide from one direction to another is an up and then a down.
   update() {
     const wanted = new Map();
     for (const keys of this.pointers.values()) for (const key of keys) wanted.set(key.code, key);
-    for (const [code, held] of [...this.held]) {
-      if (wanted.has(code) || this.lingers(held)) continue;
+    for (const [code, key] of [...this.held]) {
+      if (wanted.has(code)) continue;
       this.held.delete(code);
-      this.sendKey("up", held.key, held.code);
+      this.sendKey("up", key.key, key.code, kopflosPromptCodes.has(code));
     }
     for (const [code, key] of wanted) {
       if (this.held.has(code)) continue;
-      this.held.set(code, { ...key, downSeconds: this.seconds(), mayLinger: kopflosPromptCodes.has(code) });
-      this.sendKey("down", key.key, key.code);
+      this.held.set(code, key);
+      this.sendKey("down", key.key, key.code, false);
     }
-    this.planRelease();
     for (const button of this.keys.querySelectorAll("button")) button.classList.toggle("held", this.held.has(button.dataset.code));
     for (const [direction, key] of Object.entries(kopflosArrowKeys)) {
       this.dpad.classList.toggle("held-" + direction, this.held.has(key.code));
