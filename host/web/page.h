@@ -16,6 +16,7 @@ struct PageEvent {
   std::string code;  // the key's place on the keyboard
   bool ctrl = false;
   bool alt = false;
+  bool whenTaken = false;  // a release that waits until the program has taken the key
 };
 
 // Seconds of the page's monotonic clock.

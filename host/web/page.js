@@ -44,12 +44,12 @@
     const fit = bar.placeBar();
     canvas.style.width = fit.cssWidth + "px";
     canvas.style.height = fit.cssHeight + "px";
+    bar.placeNotice();
     if (canvas.width === fit.width && canvas.height === fit.height) return;
     [canvas.width, canvas.height] = [fit.width, fit.height];
     ++canvasChanges;
     if (canvasOwner) canvasOwner.redraw();
   }
-  window.addEventListener("resize", fitCanvas);
   // Another device pixel ratio (another screen) at the same CSS size fires no resize.
   function followPixelRatio() {
     const query = window.matchMedia?.(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
@@ -58,7 +58,6 @@
       followPixelRatio();
     }, { once: true });
   }
-  followPixelRatio();
 
   // The canvas as `owner` finds it: one another owner drew on last has changed.
   function canvasFor(owner) {
@@ -145,15 +144,19 @@
     },
   });
 
-  // A key pressed or released by the touch controls, as the keyboard's keys reach the game.
-  function touchKey(kind, key, code) {
-    if (game) keyEvent({ kind, key, code, ctrl: false, alt: false });
+  // A key pressed or released by the touch controls, as the keyboard's keys reach the game; a
+  // release `whenTaken` waits in the web host until the game has taken the key.
+  function touchKey(kind, key, code, whenTaken) {
+    if (game) keyEvent({ kind, key, code, ctrl: false, alt: false, whenTaken });
   }
   const touchControls = new KopflosTouchControls({
     dpad: document.getElementById("dpad"),
     keys: document.getElementById("keys"),
     sendKey: touchKey,
   });
+  // Only now that the bar is made: the bar's start fires a resize when it shows touch controls.
+  window.addEventListener("resize", fitCanvas);
+  followPixelRatio();
 
   // The page's own keys, which never reach the game; true for one of them.
   function pageKey(event) {

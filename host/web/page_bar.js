@@ -1,6 +1,6 @@
 // The page around the picture: its buttons (fast forward, mute, volume, help, fullscreen), the
-// help panel, the notices shown over the picture, the pointer hidden while idle, the switch to
-// touch controls, and where the bar goes so that the picture is as large as it can be.
+// help panel, the notices and where they go, the pointer hidden while idle, the switch to touch
+// controls, and where the bar goes so that the picture is as large as it can be.
 "use strict";
 
 // The picture in `roomWidth` x `roomHeight` device pixels: the largest 4:3 box there (`width` x
@@ -97,12 +97,37 @@ class KopflosPageBar {
     return { ...fit, cssWidth: fit.width / ratio, cssHeight: fit.height / ratio };
   }
 
-  // Shows `text` over the picture for about two seconds.
+  // Shows `text` for about two seconds.
   notice(text) {
     this.noticeBox.textContent = text;
     this.noticeBox.hidden = false;
+    this.placeNotice();
     clearTimeout(this.noticeTimer);
     this.noticeTimer = setTimeout(() => (this.noticeBox.hidden = true), 2000);
+  }
+
+  // Puts the notice beside the picture where the stage has room for it (below, above, right or
+  // left of it), else over the middle of the picture's foot: there every screen of the game
+  // shows only its street, its town or nothing, and its prompts ("[Taste drücken]") sit at the
+  // left, while the wordmark, the titles and the texts are above.
+  placeNotice() {
+    const box = this.noticeBox;
+    if (box.hidden) return;
+    const stage = this.stage.getBoundingClientRect();
+    const picture = this.canvas.getBoundingClientRect();
+    const [width, height, margin] = [box.offsetWidth, box.offsetHeight, 8];
+    const centreLeft = (picture.left + picture.right - width) / 2;
+    const footTop = picture.bottom - height;
+    const places = [
+      { fits: stage.bottom - picture.bottom >= height + 2 * margin, left: centreLeft, top: picture.bottom + margin },
+      { fits: picture.top - stage.top >= height + 2 * margin, left: centreLeft, top: picture.top - margin - height },
+      { fits: stage.right - picture.right >= width + 2 * margin, left: picture.right + margin, top: footTop },
+      { fits: picture.left - stage.left >= width + 2 * margin, left: picture.left - margin - width, top: footTop },
+      { fits: true, left: centreLeft, top: footTop - margin },
+    ];
+    const place = places.find((candidate) => candidate.fits);
+    box.style.left = place.left - stage.left + "px";
+    box.style.top = place.top - stage.top + "px";
   }
 
   toggleFullscreen() {

@@ -32,14 +32,15 @@ EM_JS(void, kopflos_page_speaker, (int on), {
 });
 
 // Writes the next event's key and code into the buffers and returns its kind and modifiers as
-// bits (1 down, 2 up, 4 focus lost, 8 Ctrl, 16 Alt), or 0 when there is none.
+// bits (1 down, 2 up, 4 focus lost, 8 Ctrl, 16 Alt, 32 up when taken), or 0 when there is none.
 EM_JS(int, kopflos_page_next_event, (char* key, int keySize, char* code, int codeSize), {
   const event = Module.page.nextEvent();
   if (!event) return 0;
   if (event.kind === "focuslost") return 4;
   stringToUTF8(event.key, key, keySize);
   stringToUTF8(event.code, code, codeSize);
-  return (event.kind === "down" ? 1 : 2) | (event.ctrl ? 8 : 0) | (event.alt ? 16 : 0);
+  return (event.kind === "down" ? 1 : 2) | (event.ctrl ? 8 : 0) | (event.alt ? 16 : 0) |
+         (event.whenTaken ? 32 : 0);
 });
 
 EM_ASYNC_JS(void, kopflos_page_sleep, (double seconds), {
@@ -90,6 +91,7 @@ std::optional<PageEvent> nextPageEvent() {
   event.code = code.data();
   event.ctrl = (bits & 8) != 0;
   event.alt = (bits & 16) != 0;
+  event.whenTaken = (bits & 32) != 0;
   return event;
 }
 

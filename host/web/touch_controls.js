@@ -1,5 +1,5 @@
 // The page's touch controls: a d-pad, fire and the keys the game's screens ask for, pressing and
-// releasing keys as a keyboard does.
+// releasing keys as a keyboard does; a tap on a key a prompt asks for is held until it is taken.
 "use strict";
 
 // The d-pad's four keys, as a keyboard names them.
@@ -29,10 +29,17 @@ function kopflosPadDirections(dx, dy, radius) {
   return bySector[sector];
 }
 
+// The keys the chooser (1, 2, 3) and the replay question (j, n) answer. Each of those loops
+// tests every read for a key of its own, and a key is taken by whichever read waits when it
+// comes, so a single short press meets the read that wants it once in three or four times: the
+// page lets such a key go "when taken", and the web host holds it down until the program has
+// answered or every read has met it (web_host.h).
+const kopflosPromptCodes = new Set(["Digit1", "Digit2", "Digit3", "KeyJ", "KeyN"]);
+
 // Follows every finger (or mouse button) that began on a control and presses, through
-// `sendKey(kind, key, code)`, the union of the keys under them: a finger that slides to another
-// direction or button releases one key and presses the other; one that leaves, lifts or is
-// cancelled releases its keys.
+// `sendKey(kind, key, code, whenTaken)`, the union of the keys under them: a finger that slides
+// to another direction or button releases one key and presses the other; one that leaves, lifts
+// or is cancelled releases its keys, a prompt's key `whenTaken`.
 class KopflosTouchControls {
   constructor({ dpad, keys, sendKey }) {
     this.dpad = dpad;
@@ -97,12 +104,12 @@ class KopflosTouchControls {
     for (const [code, key] of [...this.held]) {
       if (wanted.has(code)) continue;
       this.held.delete(code);
-      this.sendKey("up", key.key, key.code);
+      this.sendKey("up", key.key, key.code, kopflosPromptCodes.has(code));
     }
     for (const [code, key] of wanted) {
       if (this.held.has(code)) continue;
       this.held.set(code, key);
-      this.sendKey("down", key.key, key.code);
+      this.sendKey("down", key.key, key.code, false);
     }
     for (const button of this.keys.querySelectorAll("button")) button.classList.toggle("held", this.held.has(button.dataset.code));
     for (const [direction, key] of Object.entries(kopflosArrowKeys)) {

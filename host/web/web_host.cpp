@@ -12,7 +12,7 @@ namespace host {
 WebHost::WebHost() : startSeconds_(web::pageSeconds()) {}
 
 void WebHost::sleepUntil(double untilSeconds, Wait why) {
-  if (takePageEvents()) return;
+  if (takePageEvents() || releaseTakenKeys()) return;
   const double remainingSeconds = untilSeconds - realSeconds();
   if (!(remainingSeconds > 0)) return;
   // Each wake of the page costs the browser more than the program's work between two key
@@ -26,7 +26,7 @@ void WebHost::sleepUntil(double untilSeconds, Wait why) {
   if (quiet && why == Wait::input) shortestSleepSeconds = shortestKeySleepSeconds;
   if (quiet && why == Wait::clock) shortestSleepSeconds = shortestClockSleepSeconds;
   const double sleepSeconds = std::max(remainingSeconds, shortestSleepSeconds);
-  web::sleepOnPage(std::min(sleepSeconds, 1.0));
+  web::sleepOnPage(std::min(sleepSeconds, waitingReleases_.empty() ? 1.0 : takenSleepSeconds));
   lastYieldSeconds_ = realSeconds();
 }
 
@@ -46,19 +46,30 @@ bool WebHost::handle(const web::PageEvent& event) {
     // A release pairs with its press whatever the modifiers are by now.
     const auto held = heldKeys_.find(event.code);
     if (held == heldKeys_.end()) return false;
-    due_.push_back(
-        KeyEvent{.down = false, .keyId = held->second.keyId, .biosWord = held->second.biosWord});
+    const KeyEvent up{
+        .down = false, .keyId = held->second.keyId, .biosWord = held->second.biosWord};
+    if (event.whenTaken) {
+      waitingReleases_[event.code] = up;
+      return releaseTakenKeys();
+    }
+    due_.push_back(up);
+    presses_.erase(up.keyId);
     heldKeys_.erase(held);
     return true;
   }
-  // The emulated keyboard makes its own repeats from how long a key is held.
-  if (heldKeys_.contains(event.code)) return false;
+  // The emulated keyboard makes its own repeats from how long a key is held; a key whose
+  // release waits is still down, and stays so for the new press.
+  if (heldKeys_.contains(event.code)) {
+    waitingReleases_.erase(event.code);
+    return false;
+  }
   const auto word = web::biosWordForPageKey(
       web::PageKey{.key = event.key, .code = event.code, .ctrl = event.ctrl, .alt = event.alt});
   if (!word) return false;
   const auto [id, added] = keyIds_.try_emplace(event.code, static_cast<int>(keyIds_.size()) + 1);
   (void)added;
   heldKeys_[event.code] = HeldKey{.keyId = id->second, .biosWord = *word};
+  presses_[id->second] = Press{};
   due_.push_back(KeyEvent{.down = true, .keyId = id->second, .biosWord = *word});
   return true;
 }
@@ -68,10 +79,44 @@ void WebHost::releaseHeldKeys() {
     due_.push_back(KeyEvent{.down = false, .keyId = held.keyId, .biosWord = held.biosWord});
   }
   heldKeys_.clear();
+  presses_.clear();
+  waitingReleases_.clear();
+}
+
+bool WebHost::releaseTakenKeys() {
+  bool released = false;
+  for (auto waiting = waitingReleases_.begin(); waiting != waitingReleases_.end();) {
+    const auto press = presses_.find(waiting->second.keyId);
+    const bool taken = press == presses_.end() || press->second.answered ||
+                       (press->second.atSeconds >= 0 &&
+                        machineSeconds_ >= press->second.atSeconds + takenHoldSeconds);
+    if (!taken) {
+      ++waiting;
+      continue;
+    }
+    due_.push_back(waiting->second);
+    if (press != presses_.end()) presses_.erase(press);
+    heldKeys_.erase(waiting->first);
+    waiting = waitingReleases_.erase(waiting);
+    released = true;
+  }
+  return released;
+}
+
+WaitPlan WebHost::planWait(double nowSeconds, double untilSeconds, Wait why) {
+  machineSeconds_ = nowSeconds;
+  return Host::planWait(nowSeconds, untilSeconds, why);
+}
+
+void WebHost::liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) {
+  (void)steps;
+  const auto press = presses_.find(event.keyId);
+  if (event.down && press != presses_.end()) press->second = Press{.atSeconds = atSeconds};
 }
 
 void WebHost::takeInput(Input& into) {
   takePageEvents();
+  releaseTakenKeys();
   // A run that never needs to sleep still gives the page control now and then.
   if (realSeconds() - lastYieldSeconds_ >= yieldIntervalSeconds) {
     web::sleepOnPage(0);
@@ -85,6 +130,8 @@ void WebHost::takeInput(Input& into) {
 
 void WebHost::present(const Frame& frame) {
   web::drawPixelsOnPage(frame.pixels, frame.paletteRgb, frame.width, frame.height);
+  // A frame after a press is the program's answer to it.
+  for (auto& [keyId, press] : presses_) press.answered = press.answered || press.atSeconds >= 0;
 }
 
 void WebHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {

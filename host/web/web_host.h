@@ -30,6 +30,18 @@ class WebHost : public Host {
   void speaker(bool on) override;
   // Keeps the last screen until a key is pressed.
   void holdLastScreen(std::string_view message) override;
+  // Notes the machine's time as a wait begins.
+  WaitPlan planWait(double nowSeconds, double untilSeconds, Wait why) override;
+  // Notes the moment a press got, for a release that waits until the key is taken.
+  void liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) override;
+
+  // How long a release `whenTaken` keeps its key down at most, in the machine's time. The
+  // chooser tests each of its three reads for a key of its own and the replay question each of
+  // its four; a prompt that has waited a quarter of a second waits 20 ms a read, so the
+  // keyboard's repeats (half a second after the press, then 10.9 a second) come five reads apart:
+  // each meets the next of the question's reads and the next but one of the chooser's. The
+  // first repeat and three more meet every read; the hold lasts to halfway past a fifth.
+  static constexpr double takenHoldSeconds = 0.5 + 4.5 / 10.9;
 
  private:
   // A key held down: what pairs its release with its press, and the word it typed.
@@ -44,6 +56,9 @@ class WebHost : public Host {
   bool handle(const web::PageEvent& event);
   // Every held key goes up, as the page lost the keyboard.
   void releaseHeldKeys();
+  // Lets go of the keys whose release waits, once the program has shown a frame since their
+  // press (it answered) or they have been down `takenHoldSeconds`; returns whether any went up.
+  bool releaseTakenKeys();
 
   // The shortest sleep of a wait for a key: at most about 30 wakes a second where the program
   // polls the keyboard among other work (the machine's clock sleeps longer still where it only
@@ -57,12 +72,23 @@ class WebHost : public Host {
   static constexpr double shortestClockSleepSeconds = 0.017;
   // A run that never needs to sleep still gives the page control this often.
   static constexpr double yieldIntervalSeconds = 0.05;
+  // The longest sleep while a release waits: the machine then keeps close to real time, so the
+  // release meets the moment the program answered rather than a repeat after it.
+  static constexpr double takenSleepSeconds = 0.01;
+  // A press whose release may wait: its moment once stamped, and whether a frame came since.
+  struct Press {
+    double atSeconds = -1;  // not stamped yet
+    bool answered = false;
+  };
   double startSeconds_ = 0;
   double lastYieldSeconds_ = 0;
   double audioEndsSeconds_ = 0;  // real time the sound queued so far has played
   std::vector<KeyEvent> due_;
   std::unordered_map<std::string, HeldKey> heldKeys_;  // by the key's place on the keyboard
   std::unordered_map<std::string, int> keyIds_;        // one id for each place, given as met
+  std::unordered_map<int, Press> presses_;             // by key id, while the key is held
+  std::unordered_map<std::string, KeyEvent> waitingReleases_;  // by place, until taken
+  double machineSeconds_ = 0;  // the machine's time at the last wait
 };
 
 }  // namespace host

@@ -4,14 +4,15 @@ import { webPage } from "./native.mjs";
 
 export const pageAddress = "file://" + webPage;
 
-// A browser with the page open (in `viewport` if given, before it loads); console errors are
-// kept in `consoleErrors`.
+// A browser with the page open (in `viewport` if given, before it loads); console errors and
+// the page's uncaught errors from the load on are kept in `consoleErrors`.
 export async function openPage(query = "", beforeLoad = null, viewport = null) {
   const browser = await launchBrowser([], { touch: Boolean(viewport?.hasTouch) });
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   const consoleErrors = [];
   page.on("console", (message) => message.type() === "error" && consoleErrors.push(message.text()));
+  page.on("pageerror", (error) => consoleErrors.push(String(error)));
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(pageAddress + query);
   return { browser, page, consoleErrors };
@@ -77,4 +78,29 @@ export async function frameOnCanvas(page, width, height) {
 export async function showsScreen(page, shot) {
   const frame = await frameOnCanvas(page, shot.width, shot.height);
   return frame.every((value, i) => value === shot.rgba[i]);
+}
+
+// Waits until the canvas shows `shot` ({width, height, rgba}) near enough: at each pixel's block
+// centre its colours differ from the shot's by less than `meanDifference` on average, as a canvas
+// about the frame's size (a phone's) smooths the edges of blocks little more than a pixel across.
+export async function waitForScreenNear(page, shot, timeoutMs, meanDifference = 6) {
+  await page.waitForFunction(
+    ({ width, height, rgba, meanDifference }) => {
+      const expected = Uint8Array.from(atob(rgba), (character) => character.charCodeAt(0));
+      const canvas = document.getElementById("screen");
+      const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      let difference = 0;
+      for (let row = 0; row < height; ++row) {
+        const y = Math.floor(((row + 0.5) * canvas.height) / height);
+        for (let column = 0; column < width; ++column) {
+          const from = (y * canvas.width + Math.floor(((column + 0.5) * canvas.width) / width)) * 4;
+          const at = (row * width + column) * 4;
+          for (let channel = 0; channel < 3; ++channel) difference += Math.abs(shown[from + channel] - expected[at + channel]);
+        }
+      }
+      return difference / (width * height * 3) < meanDifference;
+    },
+    { timeout: timeoutMs, polling: 250 },
+    { width: shot.width, height: shot.height, rgba: Buffer.from(shot.rgba).toString("base64"), meanDifference },
+  );
 }

@@ -1,17 +1,29 @@
 // A phone's session played by taps alone: the start by a tap, the chooser, a game with moves on
 // the d-pad (a slide, a diagonal, the d-pad held while fire is tapped) and shots, the results,
-// the question and the end. Its recording replays natively to the page's transcript.
+// the question, ten games more, each begun by a single tap on 1 at the chooser and on j at the
+// question, and the end by n. Its recording replays natively to the page's transcript. The bar,
+// the help and the notices around the picture, in portrait and landscape.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { runNative } from "./native.mjs";
-import { openPage } from "./page_run.mjs";
+import { openPage, waitForScreenNear } from "./page_run.mjs";
+import { readIndexedPng, rgbaOf } from "./png_indices.mjs";
 
 const phone = { width: 390, height: 844, hasTouch: true, isMobile: true };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The chooser as the title leaves it, and as a game's question leaves it (in other colours).
+const chooserScript = "shot:title a shot:chooser x y 1 wait:1 <esc> wait:1 j z shot:again";
+
 let opened;
+let choosers;
 before(async () => {
+  const shots = runNative(chooserScript).shots;
+  choosers = Object.fromEntries(["chooser", "again"].map((name) => {
+    const shot = readIndexedPng(shots[name]);
+    return [name, { width: shot.width, height: shot.height, rgba: rgbaOf(shot) }];
+  }));
   opened = await openPage("", null, phone);
 });
 after(async () => {
@@ -48,25 +60,46 @@ async function countOf(page, text) {
 }
 
 // Taps `selector` about every `intervalMs` until the transcript holds `text` more than `count`
-// times, at most `taps` times. A loop of several key reads waits in steps of a few milliseconds,
-// and taps at a steady beat can meet the same read every time; an uneven beat meets each in turn.
-// A tap gives one key, and a loop of n reads takes it with the one that wants it only once in
-// about n times: `taps` must leave a miss of every one unlikely.
-async function tapsUntilMore(page, selector, text, count, intervalMs, taps) {
+// times: Esc in a game, which a tap may reach while the game is busy elsewhere.
+async function tapUntilMore(page, selector, text, count, intervalMs, taps = 30) {
   for (let tapped = 0; tapped < taps && (await countOf(page, text)) <= count; ++tapped) {
     await tap(page, selector);
     await sleep(intervalMs + ((tapped * 37) % 100));
   }
-  return (await countOf(page, text)) > count;
-}
-
-async function tapUntilMore(page, selector, text, count, intervalMs, taps = 30) {
-  const more = await tapsUntilMore(page, selector, text, count, intervalMs, taps);
+  const more = (await countOf(page, text)) > count;
   assert.ok(more, `no new '${text}' after taps on ${selector}; the transcript ends:\n${(await transcriptOf(page)).slice(-400)}`);
 }
 
-async function waitForText(page, text, timeoutMs) {
-  await page.waitForFunction((wanted) => window.kopflos.transcript().includes(wanted), { timeout: timeoutMs }, text);
+// Waits until `ready(transcript)` holds, or fails saying `what` did not happen.
+async function waitForTranscript(page, ready, what, timeoutMs = 15000) {
+  try {
+    await page.waitForFunction(`(${ready})(window.kopflos.transcript())`, { timeout: timeoutMs });
+  } catch (error) {
+    const recording = await page.evaluate(() => window.kopflos.recording());
+    assert.fail(`${what}; the transcript ends:\n${(await transcriptOf(page)).slice(-400)}\nthe recording ends:\n${recording.slice(-300)}`);
+  }
+}
+
+const question = "Nochmal spielen (j/n)?\n";
+
+// Ends the game by Esc and passes its results by a tap on 3, which the question reads and loses.
+// The return fire may have ended the game already, and keys of the game then have passed the
+// results too.
+async function endGameAtQuestion(page) {
+  const over = (text) => text.endsWith("[Taste drücken]\n") || text.endsWith("Nochmal spielen (j/n)?\n");
+  if (!over(await transcriptOf(page))) {
+    await tapUntilMore(page, '#keys [data-code="Escape"]', "RESUMEE", await countOf(page, "RESUMEE"), 2000);
+  }
+  await waitForTranscript(page, over, "no results");
+  if (!(await transcriptOf(page)).endsWith(question)) await tap(page, '#keys [data-code="Digit3"]');
+  await waitForTranscript(page, (text) => text.endsWith("Nochmal spielen (j/n)?\n"), "no question after the results");
+}
+
+// A single tap on 1 at the chooser: the next game's score line says it was taken.
+async function tapOneAtChooser(page, game) {
+  const games = await countOf(page, "Score:");
+  await tap(page, '#keys [data-code="Digit1"]');
+  await waitForTranscript(page, `(text) => text.split("Score:").length - 1 > ${games}`, `game ${game}: the tap on 1 was not taken`);
 }
 
 // The score the results screen gave: the number after "Dein Punktestand:".
@@ -76,7 +109,7 @@ function finalScore(transcript) {
   return at < 0 ? null : Number(lines[at + 1].split(": ")[1]);
 }
 
-test("the touch controls sit beside the picture, each big enough for a finger", async () => {
+test("the touch controls and the bar sit beside the picture, each big enough for a finger; the help and a notice leave it", async () => {
   const { page } = opened;
   assert.equal(await page.$eval("body", (body) => body.classList.contains("touch")), true);
   for (const [width, height] of [[390, 844], [844, 390]]) {
@@ -95,25 +128,38 @@ test("the touch controls sit beside the picture, each big enough for a finger", 
       assert.ok(!overlaps, `${target.name} covers the picture at ${width}x${height}`);
       assert.ok(target.right <= width && target.bottom <= height, `${target.name} is off the ${width}x${height} screen`);
     }
-    for (const target of targets.filter((t) => t.name !== "volume")) {
-      assert.ok(target.right - target.left >= 44 && target.bottom - target.top >= 36, `${target.name} is too small`);
+    for (const target of targets) {
+      const [across, high] = [target.right - target.left, target.bottom - target.top];
+      assert.ok(across >= 44 && high >= 44, `${target.name} is ${across}x${high} at ${width}x${height}`);
     }
-    for (const button of await page.$$eval("#keys button", (elements) => elements.map((e) => e.getBoundingClientRect().height))) {
-      assert.ok(button >= 44, `a key button is ${button} px high`);
-    }
+    // The help opens and closes by taps, and a tap on its close button reaches nothing under it.
+    await tap(page, "#help-button");
+    assert.equal(await page.$eval("#help", (element) => element.hidden), false, `the help opens at ${width}x${height}`);
+    await tap(page, "#help-close");
+    assert.equal(await page.$eval("#help", (element) => element.hidden), true, `the help closes at ${width}x${height}`);
+    assert.equal(await page.$eval("#mute", (element) => element.getAttribute("aria-pressed")), "false", "the sound is on");
+    // A notice lies beside the picture or on its foot, away from the wordmark and the texts.
+    await tap(page, "#mute");
+    const notice = await boxOf(page, "#notice");
+    await tap(page, "#mute");
+    const clear = notice.top >= picture.top + picture.height * 0.85 || notice.bottom <= picture.top || notice.left >= picture.right || notice.right <= picture.left;
+    assert.ok(clear, `the notice at ${JSON.stringify(notice)} covers the picture at ${JSON.stringify(picture)}`);
   }
   await page.setViewport(phone);
 });
 
-test("a game played by taps alone replays natively to the same transcript", async (t) => {
+test("games played by taps alone, each prompt answered by a single tap, replay natively to the same transcript", async (t) => {
   const { page, consoleErrors } = opened;
-  await t.test("a tap starts the game", async () => {
+  await t.test("a tap starts the game, and fast forward passes the intro and the title", async () => {
     await tap(page, "#overlay");
     assert.equal(await page.$eval("#overlay", (element) => element.hidden), true);
+    await tap(page, "#fast");
+    await waitForScreenNear(page, choosers.chooser, 60000);
+    await tap(page, "#fast");
+    assert.equal(await page.$eval("#fast", (button) => button.getAttribute("aria-pressed")), "false");
   });
-  await t.test("taps on 1 pass the title and choose the first game at the chooser", async () => {
-    // Taps during the title song wait in the keyboard's buffer; the chooser's reads take them.
-    await tapUntilMore(page, '#keys [data-code="Digit1"]', "Score:", 0, 1000, 60);
+  await t.test("a single tap on 1 at the chooser starts the first game", async () => {
+    await tapOneAtChooser(page, 1);
   });
   await t.test("the d-pad moves, slides and holds a diagonal while fire is tapped", async () => {
     const touch = await page.touchscreen.touchStart(...(await padPoint(page, 0, 1)));
@@ -141,36 +187,21 @@ test("a game played by taps alone replays natively to the same transcript", asyn
       }
     }
   });
-  await t.test("Esc gives the results, a j there another game from the chooser", async () => {
-    // The return fire may have taken all the energy in the sweep, and the sweep's keys then
-    // have left the results for the question.
-    await tapUntilMore(page, '#keys [data-code="Escape"]', "RESUMEE", 0, 2000);
-    await waitForText(page, "[Taste drücken]", 15000);
-    // Held a moment, so that its repeats reach the question's "j" test, wherever it is. The
-    // chooser shows no text: only the next game's score says that j was taken, and a j held
-    // again at the chooser is lost there, as a 1 at the question is.
-    const games = await countOf(page, "Score:");
-    let started = false;
-    for (let hold = 0; hold < 4 && !started; ++hold) {
-      await tap(page, '#keys [data-code="KeyJ"]', 1500);
-      started = await tapsUntilMore(page, '#keys [data-code="Digit1"]', "Score:", games, 1000, 12);
+  await t.test("ten times: Esc, the results, and a single tap on j at the question and on 1 at the chooser", async () => {
+    // The question tests its four reads for j, J, n and N in turn, and the chooser its three
+    // for 1, 2 and 3: a short tap that the page let go at once met the wanted read only now and
+    // then, and a miss here fails at once.
+    for (let game = 2; game <= 11; ++game) {
+      await endGameAtQuestion(page);
+      await tap(page, '#keys [data-code="KeyJ"]');
+      await waitForScreenNear(page, choosers.again, 15000).catch(() => assert.fail(`game ${game}: the tap on j was not taken`));
+      await tapOneAtChooser(page, game);
     }
-    assert.ok(started, `no new game after j and 1; the transcript ends:\n${(await transcriptOf(page)).slice(-400)}`);
   });
-  await t.test("the next game's results, the question, and n ends the program", async () => {
-    await tapUntilMore(page, '#keys [data-code="Escape"]', "RESUMEE", await countOf(page, "RESUMEE"), 2000);
-    await page.waitForFunction(() => window.kopflos.transcript().endsWith("[Taste drücken]\n"), { timeout: 15000 });
-    // Not j, which would start another game.
-    await tapUntilMore(page, '#keys [data-code="Digit3"]', "Nochmal spielen", await countOf(page, "Nochmal spielen"), 1000);
-    // Each of the question's tests reads a key of its own: n held a moment, so that its repeats
-    // reach the "n" test, and held again until one has; a fresh press after the program's end
-    // leaves its last screen.
-    await tap(page, '#keys [data-code="KeyN"]', 1500);
-    for (let press = 0; press < 10 && (await page.$eval("#overlay", (element) => element.hidden)); ++press) {
-      await sleep(1000);
-      await tap(page, '#keys [data-code="KeyN"]', 1500);
-    }
-    assert.equal(await page.$eval("#overlay", (element) => element.hidden), false, "the program ended");
+  await t.test("the last results, the question, and a single tap on n ends the program", async () => {
+    await endGameAtQuestion(page);
+    await tap(page, '#keys [data-code="KeyN"]');
+    await page.waitForSelector("#overlay:not([hidden])", { timeout: 15000 });
     assert.equal(await page.evaluate(() => window.kopflos.lastStatus), 0);
   });
   await t.test("the recording holds the taps and replays natively to the same transcript", async () => {
