@@ -73,12 +73,6 @@ char32_t cp437ToUnicode(uint8_t code) {
   return highCodes[code - 127];
 }
 
-std::string cp437ToUtf8(std::string_view cp437Text) {
-  std::string out;
-  appendCp437AsUtf8(out, cp437Text);
-  return out;
-}
-
 void appendCp437AsUtf8(std::string& out, std::string_view cp437Text) {
   for (char byte : cp437Text) appendUtf8(out, cp437ToUnicode(static_cast<uint8_t>(byte)));
 }

@@ -10,9 +10,7 @@ namespace codepage {
 // The Unicode character the display shows for code `code` (1 shows a smiley, 4 a diamond).
 char32_t cp437ToUnicode(uint8_t code);
 
-// The text as UTF-8, each byte shown as its glyph (NUL as a blank).
-std::string cp437ToUtf8(std::string_view cp437Text);
-// The same UTF-8 added to the end of `out`.
+// The text as UTF-8, each byte shown as its glyph (NUL as a blank), added to the end of `out`.
 void appendCp437AsUtf8(std::string& out, std::string_view cp437Text);
 
 // The text in code page 437; control characters pass unchanged, characters it lacks become '?'.

@@ -54,12 +54,6 @@ class Machine {
   // The machine's own time, which moves only at waits.
   const VirtualClock& time() const { return time_; }
   const CardSettings& card() const { return config_.card; }
-  // The two DMA controllers with their page registers.
-  DmaController& dma() { return dma_; }
-  // The primary interrupt controller.
-  Pic& pic() { return pic_; }
-  // The sound card, none when the machine has no card.
-  SoundBlaster* soundBlaster() { return soundBlaster_ ? &*soundBlaster_ : nullptr; }
 
   // The machine's time in seconds since it started.
   double now() const { return time_.now(); }

@@ -15,7 +15,7 @@ namespace session {
 
 RecordedEvents::Event RecordedEvents::take(const ScriptWord& word, int& nextKeyId,
                                            const std::string& scriptName) {
-  lastSeconds_ = recordedMoment(lastSeconds_, word.steps);
+  lastSeconds_ = host::keyGridMoment(lastSeconds_, word.steps);
   if (lastSeconds_ >= host::longestMachineSeconds) {
     throw host::Stop{2, scriptName + " line " + std::to_string(word.line) +
                             ": a key event later than the machine's clock counts (2^32 s)"};

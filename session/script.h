@@ -23,7 +23,7 @@ struct ScriptWord {
     hold,  // press a key and release it `seconds` later
     wait,  // let `seconds` pass before the next word
     shot,  // write the screen to `shotName`.png
-    // A recording's words: a key goes down or up `steps` steps of recordedStepSeconds after the
+    // A recording's words: a key goes down or up `steps` steps of host::keyGridSeconds after the
     // recording's last key event (or its start), wherever the program is then.
     press,
     release,
@@ -40,19 +40,11 @@ struct ScriptWord {
   int line = 0;           // the script line the word stands on, for messages
 };
 
-// A recording's key events fall on a grid of this step after the one before.
-inline constexpr double recordedStepSeconds = 0.001;
 // The longest a script or recording may hold a key down headless: each of its repeats is a
 // turn of the program's loop, and an hour of them already takes the runner a good second.
 inline constexpr double longestHeldKeySeconds = 3600;
 // The newest recording format this program reads and writes.
 inline constexpr int recordingFormatVersion = 1;
-
-// The moment `steps` steps after `previousSeconds`: the one sum a recording and its replay
-// both compute, so both come to the same moment to the last bit.
-inline double recordedMoment(double previousSeconds, int64_t steps) {
-  return previousSeconds + static_cast<double>(steps) * recordedStepSeconds;
-}
 
 // Whether the word is a recorded key event.
 inline bool isRecordedEvent(const ScriptWord& word) {
