@@ -82,5 +82,28 @@ if [ -n "$cross" ] && ! dpkg --print-foreign-architectures | grep -qx "$cross"; 
   $run dpkg --add-architecture "$cross" ||
     { echo "kopflos: could not add $cross; run: sudo dpkg --add-architecture $cross" >&2; exit 1; }
 fi
-$run apt-get update -q >/dev/null || { echo "kopflos: apt-get update failed; run: sudo apt-get update && sudo $command" >&2; exit 1; }
-$run $command || { echo "kopflos: could not install; run: sudo $command" >&2; exit 1; }
+# Runs apt-get with the given words. Another package manager at work (a fresh machine's own
+# updates, a second install) holds its locks: this waits for them, up to ten minutes, and says so.
+lock_wait_limit=600
+waited=0
+apt_get() {
+  errors=$(mktemp)
+  while :; do
+    status=0
+    $run apt-get -o DPkg::Lock::Timeout=$((lock_wait_limit - waited)) "$@" 2>"$errors" || status=$?
+    if [ "$status" -ne 0 ] && [ "$waited" -lt "$lock_wait_limit" ] &&
+      grep -q -e "Could not get lock" -e "Unable to acquire" -e "Unable to lock" "$errors"; then
+      [ "$waited" -eq 0 ] && echo "kopflos: another package manager is at work; waiting for it" >&2
+      sleep 5
+      waited=$((waited + 5))
+      continue
+    fi
+    cat "$errors" >&2
+    rm -f "$errors"
+    [ "$waited" -gt 0 ] && echo "kopflos: waited $waited s for the package manager's lock" >&2
+    return "$status"
+  done
+}
+apt_get update -q >/dev/null || { echo "kopflos: apt-get update failed; run: sudo apt-get update && sudo $command" >&2; exit 1; }
+apt_get install -y -q --no-install-recommends $missing ||
+  { echo "kopflos: could not install; run: sudo $command" >&2; exit 1; }
