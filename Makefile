@@ -3,13 +3,23 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: play test game build deps test-deps web web-deps sanitize install package package-test \
-  screenshots page-screenshots golden clean
+  screenshots page-screenshots golden clean help
 
+# Installs what is missing, builds the game and starts it in a window.
 play: deps game
 	./$(BUILD)/kopflos
 
+# Installs what is missing, builds everything and runs every test.
 test: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Lists these commands, each with the first sentence of the comment above it.
+help:
+	@awk '/^# / { if (!done) { said = said (said ? " " : "") substr($$0, 3); \
+	    if (said ~ /\.( |$$)/) { sub(/\.( .*|$$)/, ".", said); done = 1 } } next } \
+	  /^\.PHONY/ { next } \
+	  /^[a-z][a-z0-9-]*:/ && said { name = $$1; sub(/:.*/, "", name); \
+	    printf "  make %-18s %s\n", name, said } { said = ""; done = 0 }' $(firstword $(MAKEFILE_LIST))
 
 # The game alone: the executable, its data files and the generators they are made with. A new
 # build directory leaves the tests out (they need GoogleTest); one that has them keeps them.
@@ -23,6 +33,7 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Installs the Debian packages the game needs, only those missing.
 deps:
 	./scripts/install-deps.sh
 
@@ -30,9 +41,11 @@ deps:
 web: web-deps game
 	./scripts/build-web.sh $(BUILD) build-web
 
+# Installs what the web page's build and its tests need.
 web-deps:
 	./scripts/install-deps.sh --web
 
+# Installs what the tests need besides the game's own.
 test-deps:
 	./scripts/install-deps.sh --test
 
