@@ -37,7 +37,7 @@ endif()
 kopflos_library(kopflos_session DIRS session LINKS kopflos_host kopflos_shot kopflos_codepage)
 
 if(EMSCRIPTEN)
-  kopflos_library(kopflos_host_web DIRS host/web LINKS kopflos_host kopflos_session kopflos_shot)
+  kopflos_library(kopflos_host_web DIRS host/web LINKS kopflos_host kopflos_shot)
   # The options are read as the native runner reads them; the window's own are left out.
   kopflos_library(kopflos_app FILES app/lib/options.cpp app/lib/run_on_host.cpp app/lib/data_files.cpp
     LINKS kopflos_program kopflos_session kopflos_host_web)
