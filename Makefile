@@ -12,6 +12,9 @@ play: deps game
 # Installs what is missing, builds everything and runs every test.
 test: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ! ctest -N -L web | grep -q "^Total Tests: 0$$" || echo "kopflos: the web" \
+	  "page's tests were left out (no emscripten, Node.js or browser); ./scripts/install-deps.sh" \
+	  "--web installs what they need, and the next make test runs them"
 
 # Lists these commands, each with the first sentence of the comment above it.
 help:
