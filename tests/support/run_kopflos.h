@@ -46,11 +46,34 @@ struct HeadlessRun {
   }
 };
 
-// A fresh run directory named after the test, with the built data files copied in.
+// The run directories this process made, removed as it ends.
+class RunDirectories {
+ public:
+  ~RunDirectories() {
+    for (const fs::path& directory : made_) {
+      std::error_code ignored;
+      fs::remove_all(directory, ignored);
+    }
+  }
+  void add(const fs::path& directory) { made_.push_back(directory); }
+
+ private:
+  std::vector<fs::path> made_;
+};
+
+inline RunDirectories& runDirectories() {
+  static RunDirectories directories;
+  return directories;
+}
+
+// A fresh run directory named after the test and this process, with the built data files copied
+// in: two suites run at once on one machine never share one.
 inline fs::path freshRunDirectory(const std::string& name) {
-  const fs::path directory = fs::temp_directory_path() / ("kopflos-e2e-" + name);
+  const fs::path directory = fs::temp_directory_path() /
+                             ("kopflos-e2e-" + name + "-" + std::to_string(currentProcessId()));
   fs::remove_all(directory);
   fs::create_directories(directory);
+  runDirectories().add(directory);
   for (const std::string_view file : dataFileNames) {
     const fs::path from = fs::path(KOPFLOS_DATA_DIR) / file;
     if (fs::exists(from)) fs::copy_file(from, directory / file);
