@@ -9,14 +9,9 @@ set -eu
 binary=$(realpath "${1:-build/kopflos}")
 out=${2:-docs/pictures}
 work=$(mktemp -d)
-exec 3> >(cat > "$work/display")
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 2> "$work/xvfb.log" &
-xvfb=$!
-game=
-trap 'kill $game $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+. "$(dirname "$0")/lib/virtual_display.sh"
+start_virtual_display 800x600
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 mkdir -p "$out"
 
 # Waits until the window's title is `$1`, for at most ten seconds.

@@ -8,14 +8,9 @@ set -eu
 binary=${1:-build/kopflos}
 out=${2:-docs/pictures}
 work=$(mktemp -d)
-exec 3> >(cat > "$work/display")
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 2> "$work/xvfb.log" &
-xvfb=$!
-game=
-trap 'kill $game $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+. "$(dirname "$0")/lib/virtual_display.sh"
+start_virtual_display 1280x960
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 # The window's notice in English, as docs/window.md shows it.
 export LANG=C LC_ALL= LC_MESSAGES=
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
