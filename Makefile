@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test game build deps test-deps web web-deps sanitize install package package-test \
+.PHONY: play test game build deps test-deps web web-deps sanitize install man package package-test \
   screenshots page-screenshots golden clean help
 
 # Installs what is missing, builds the game and starts it in a window.
@@ -26,13 +26,13 @@ help:
 
 # The game alone: the executable, its data files and the generators they are made with. A new
 # build directory leaves the tests out (they need GoogleTest); one that has them keeps them.
-game:
+game: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DKOPFLOS_TESTS=OFF) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target kopflos
 
 # Everything: the game, the tests and the benchmarks.
-build:
+build: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -59,10 +59,19 @@ sanitize: test-deps
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
 # Installs under PREFIX (default /usr/local): the executable, its data, icons, desktop entry,
-# metainfo and manual page.
+# metainfo and manual page. The build is configured for PREFIX, so that the manual page names
+# the data folder where it is installed.
 PREFIX ?= /usr/local
-install: deps game
+install: game
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target kopflos
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Shows the manual page of this build, which `man -M build/man kopflos` also finds.
+man: game
+	@command -v man >/dev/null || { echo "kopflos: man is missing; sudo apt-get install man-db" \
+	  "installs it, or read $(BUILD)/man/man6/kopflos.6" >&2; exit 1; }
+	man -M $(BUILD)/man kopflos
 
 # The package's architecture: this machine's, or arm64 (cross-built, and checked under qemu).
 HOST_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
@@ -151,8 +160,9 @@ golden: deps build
 	./scripts/golden.sh $(BUILD)
 
 # Every folder the commands above and their scripts build in: the native build (with the web
-# tests' page in it), the sanitized one, the package's, the web page's, bench/fuzz's, and the
-# web tests' node modules that their setup installs.
+# tests' page in it), the sanitized one, the package's, the web page's, bench/fuzz's, the earlier
+# page that bench/web_page.mjs builds to measure beside, and the web tests' node modules that
+# their setup installs. The caches in ~/.cache/kopflos stay (docs/developing.md).
 clean:
-	rm -rf $(BUILD) build-sanitize build-package build-package-* build-web build-windows build-fuzz \
-	  tests/web/node_modules
+	rm -rf $(BUILD) build-sanitize build-package build-package-* build-web build-web-before \
+	  build-windows build-fuzz tests/web/node_modules

@@ -16,17 +16,22 @@ execute_process(COMMAND date -u -R -d "${KOPFLOS_RELEASE_DATE} 12:00"
   COMMAND_ERROR_IS_FATAL ANY)
 
 set(packaging_dir ${CMAKE_BINARY_DIR}/packaging)
-configure_file(packaging/kopflos.6.in ${packaging_dir}/kopflos.6 @ONLY)
+# The manual page names the data folder of this build's own prefix (make install PREFIX=... sets
+# it at configure time), and stands in build/man/man6, where `man -M build/man kopflos` finds it.
+set(KOPFLOS_INSTALLED_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/kopflos)
+set(manual_page ${CMAKE_BINARY_DIR}/man/man6/kopflos.6)
+configure_file(packaging/kopflos.6.in ${manual_page} @ONLY)
 configure_file(packaging/changelog.in ${packaging_dir}/changelog @ONLY)
 configure_file(packaging/metainfo.xml.in
   ${packaging_dir}/${KOPFLOS_APPSTREAM_ID}.metainfo.xml @ONLY)
 
 # Debian keeps manual pages and changelogs gzipped, at the best ratio and without a timestamp.
-foreach(document kopflos.6 changelog)
-  add_custom_command(OUTPUT ${packaging_dir}/${document}.gz
-    COMMAND gzip -9 -n -c ${packaging_dir}/${document} > ${packaging_dir}/${document}.gz
-    DEPENDS ${packaging_dir}/${document}
-    COMMENT "Compressing ${document}")
+foreach(document ${manual_page} ${packaging_dir}/changelog)
+  get_filename_component(name ${document} NAME)
+  add_custom_command(OUTPUT ${packaging_dir}/${name}.gz
+    COMMAND gzip -9 -n -c ${document} > ${packaging_dir}/${name}.gz
+    DEPENDS ${document}
+    COMMENT "Compressing ${name}")
 endforeach()
 add_custom_target(kopflos_documents ALL
   DEPENDS ${packaging_dir}/kopflos.6.gz ${packaging_dir}/changelog.gz)

@@ -186,7 +186,10 @@ std::string helpText() {
          "up STEPS milliseconds after the event before).\n"
          "Exit status: the program's own (0), 1 after a runtime error or when a file cannot be\n"
          "written, 2 for bad options or a bad script, 3 when the script ran out while the program\n"
-         "waited for input, 128 plus the signal's number after SIGINT, SIGTERM or SIGHUP.\n";
+         "waited for input, 128 plus the signal's number after SIGINT, SIGTERM or SIGHUP.\n"
+         "\n"
+         "More in the manual page (man kopflos; in a build, man -M build/man kopflos) and in the\n"
+         "docs/ folder of the sources (docs/scripts-and-recordings.md: every option and word).\n";
 }
 
 std::string versionText() {

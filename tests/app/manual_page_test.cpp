@@ -1,4 +1,5 @@
-// The manual page documents every option that --help names, and no other.
+// The manual page documents every option that --help names, and no other; the build writes it
+// where `man -M build/man` finds it, naming the data folder of the build's own prefix.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,6 +40,27 @@ TEST(ManualPage, ListsTheOptionsThatHelpNames) {
                 options.find("\n.BI " + troff + " ") != std::string::npos)
         << name << " has no entry";
   }
+}
+
+// The build's CMAKE_INSTALL_PREFIX, as its cache has it.
+std::string installPrefix() {
+  std::ifstream cache(KOPFLOS_BUILD_DIR "/CMakeCache.txt");
+  const std::string key = "CMAKE_INSTALL_PREFIX:PATH=";
+  for (std::string line; std::getline(cache, line);) {
+    if (line.starts_with(key)) return line.substr(key.size());
+  }
+  return {};
+}
+
+TEST(ManualPage, TheBuildsPageStandsWhereManFindsItAndNamesItsOwnDataFolder) {
+  std::ifstream file(KOPFLOS_BUILD_DIR "/man/man6/kopflos.6");
+  ASSERT_TRUE(file) << "the build wrote no man/man6/kopflos.6";
+  const std::string page((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_FALSE(std::regex_search(page, std::regex("@[A-Z_]+@"))) << "a placeholder is left";
+  const std::string prefix = installPrefix();
+  ASSERT_FALSE(prefix.empty());
+  const std::string files = page.substr(page.find(".SH FILES"));
+  EXPECT_NE(files.find("\n.I " + prefix + "/share/kopflos\n"), std::string::npos) << files;
 }
 
 }  // namespace

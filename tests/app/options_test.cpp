@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <string>
+
 namespace {
 
 TEST(Options, ReadsEveryOption) {
@@ -170,6 +174,19 @@ TEST(Options, HelpNamesEveryOption) {
         "--mute", "--version", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
+}
+
+// The help's last lines lead a newcomer further: to the manual page, and to a page of docs/ that
+// exists in the sources.
+TEST(Options, HelpEndsByNamingTheManualPageAndAnExistingDocument) {
+  const std::string help = helpText();
+  const std::string lastParagraph = help.substr(help.rfind("\n\n") + 2);
+  EXPECT_NE(lastParagraph.find("man kopflos"), std::string::npos) << lastParagraph;
+  std::smatch document;
+  ASSERT_TRUE(std::regex_search(lastParagraph, document, std::regex(R"(docs/[a-z-]+\.md)")))
+      << lastParagraph;
+  EXPECT_TRUE(std::filesystem::exists(std::string(KOPFLOS_SOURCE_DIR) + "/" + document.str()))
+      << document.str();
 }
 
 }  // namespace
