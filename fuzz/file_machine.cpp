@@ -7,16 +7,13 @@
 #include <string>
 #include <system_error>
 
+#include "host/file_closer.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 
 namespace fuzz_support {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 [[noreturn]] void failSetUp(const std::string& what) {
   std::fprintf(stderr, "fuzz set-up failed: %s\n", what.c_str());
@@ -62,7 +59,7 @@ FileMachine::~FileMachine() {
 void FileMachine::startInput(std::string_view name, const uint8_t* data, size_t sizeBytes) {
   clearScreen();
   const std::filesystem::path path = directory_.path() / std::string(name);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  std::unique_ptr<std::FILE, host::FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) failSetUp("cannot write " + path.string());
   if (sizeBytes > 0 && std::fwrite(data, 1, sizeBytes, file.get()) != sizeBytes) {
     failSetUp("cannot write " + path.string());

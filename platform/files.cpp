@@ -85,7 +85,7 @@ void openFile(std::string_view name, int number) {
     file = readOnly ? std::tmpfile() : openPathFile(path, "w+b");
   }
   if (!file) runtimeError("Path/File access error");
-  std::unique_ptr<std::FILE, FileCloser> handle(file);
+  std::unique_ptr<std::FILE, host::FileCloser> handle(file);
   // What was opened may have been swapped for something else since it was looked at.
   struct stat opened {};
   if (fstat(fileno(file), &opened) != 0 || !S_ISREG(opened.st_mode)) {

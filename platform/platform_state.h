@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "host/file_closer.h"
+
 namespace machine {
 class Machine;
 }
@@ -17,14 +19,9 @@ struct TextState {
   int colour = 15;
 };
 
-// Closes a file the program opened.
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // A file opened by number, and the offset of its next read.
 struct OpenFile {
-  std::unique_ptr<std::FILE, FileCloser> handle;
+  std::unique_ptr<std::FILE, host::FileCloser> handle;
   int32_t position = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "host/file_closer.h"
+
 namespace session {
 
 // Writes `out 0a 05` and `in 08 02` lines; a run of identical reads becomes one line ending
@@ -35,11 +37,8 @@ class PortTrace {
   // Throws the host::Stop that names the file and the reason, and writes nothing more.
   [[noreturn]] void fail();
 
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
   std::string path_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::unique_ptr<std::FILE, host::FileCloser> file_;
   uint16_t runPort_ = 0;
   uint8_t runValue_ = 0;
   uint64_t runCount_ = 0;  // identical reads in a row not yet written; 0 when none

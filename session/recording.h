@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/file_closer.h"
 #include "host/host.h"
 #include "session/script.h"
 
@@ -76,10 +77,7 @@ class RecordingWriter {
   // Throws host::Stop{1, ...} naming the file and the reason.
   [[noreturn]] void fail();
 
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::unique_ptr<std::FILE, host::FileCloser> file_;
   std::string path_;
   int keysDown_ = 0;
 };

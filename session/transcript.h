@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/file_closer.h"
+
 namespace session {
 
 // Writes `row,column,colour: text` lines in UTF-8, held in memory until flush(), close() or a
@@ -36,11 +38,8 @@ class Transcript {
   // Throws the host::Stop that names the file and the reason, and writes nothing more.
   [[noreturn]] void fail();
 
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
   std::string path_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::unique_ptr<std::FILE, host::FileCloser> file_;
   std::string held_;  // lines added since the last write
 };
 

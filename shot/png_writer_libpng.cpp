@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "host/file_closer.h"
 #include "host/native_file.h"
 #include "shot/shot_png.h"
 
@@ -19,10 +20,6 @@ struct PngWriteState {
   png_structp png = nullptr;
   png_infop info = nullptr;
   ~PngWriteState() { png_destroy_write_struct(&png, &info); }
-};
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 // libpng reports errors here; the message is kept and control goes back to the setjmp.
@@ -66,7 +63,7 @@ void writeShotPng(const std::filesystem::path& path, const ShotFrame& frame) {
   }
 
   const std::string shown = host::utf8Of(path);
-  std::unique_ptr<std::FILE, FileCloser> file(host::openFile(path, "wb"));
+  std::unique_ptr<std::FILE, host::FileCloser> file(host::openFile(path, "wb"));
   if (!file) throw Stop{1, "cannot write shot '" + shown + "': " + std::strerror(errno)};
   std::string error = "out of memory";
   PngWriteState state;

@@ -18,8 +18,9 @@ const LayerTable& allowedIncludes() {
       {"host", {}},
       // The emulated PC sees only the host interface; its font is linked, not included.
       {"machine", {"host"}},
-      // The operations the program is built on.
-      {"platform", {"machine", "codepage"}},
+      // The operations the program is built on; of the host interface they take only what every
+      // layer shares (the deleter of a C file).
+      {"platform", {"machine", "codepage", "host"}},
       // The DOS program: the shared game state below the shot and the main program.
       {"state", {"platform"}},
       {"sound", {"platform"}},

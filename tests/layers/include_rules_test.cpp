@@ -92,7 +92,7 @@ TEST_F(SmallTree, EachBrokenRuleIsNamedWithTheFileAndTheInclude) {
        "include only host besides itself"},
       {"platform/text.cpp", "#include \"../game/loop.h\"\n",
        "platform/text.cpp:1 includes \"../game/loop.h\", which breaks the rule: platform may "
-       "include only codepage, machine besides itself"},
+       "include only codepage, host, machine besides itself"},
       {"platform/text.cpp", "#include \"../../elsewhere.h\"\n",
        "platform/text.cpp:1 includes \"../../elsewhere.h\", which breaks the rule: an include "
        "stays inside the source tree"},
