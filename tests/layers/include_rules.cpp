@@ -93,24 +93,9 @@ bool reachesBack(const LayerTable& table, const std::string& layer, const std::s
   return false;
 }
 
-bool isBuildDirectory(const fs::path& directory) {
-  return fs::exists(directory / "CMakeCache.txt");
-}
-
-bool isLeftOut(const fs::path& directory) {
-  const std::string name = directory.filename().string();
-  return name.starts_with(".") || isBuildDirectory(directory);
-}
-
 bool isSource(const fs::path& file) {
   const std::string extension = file.extension().string();
   return extension == ".cpp" || extension == ".h" || extension == ".hpp" || extension == ".cc";
-}
-
-std::string joined(const std::set<std::string>& layers) {
-  std::string text;
-  for (const std::string& layer : layers) text += (text.empty() ? "" : ", ") + layer;
-  return text.empty() ? "nothing" : text;
 }
 
 // Where a quoted include leads, relative to the root: beside the including file if it is there,
@@ -165,6 +150,17 @@ void checkFile(const fs::path& root, const fs::path& file, const LayerTable& tab
 }
 
 }  // namespace
+
+bool isLeftOut(const fs::path& directory) {
+  const std::string name = directory.filename().string();
+  return name.starts_with(".") || fs::exists(directory / "CMakeCache.txt");
+}
+
+std::string joined(const std::set<std::string>& layers) {
+  std::string text;
+  for (const std::string& layer : layers) text += (text.empty() ? "" : ", ") + layer;
+  return text.empty() ? "nothing" : text;
+}
 
 std::vector<std::string> cycleIn(const LayerTable& table) {
   for (const auto& [layer, below] : table) {

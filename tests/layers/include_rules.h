@@ -43,6 +43,13 @@ struct Violation {
   std::string describe() const;
 };
 
+// Whether a folder of the tree is left out of the checks: a hidden one, or a build directory (one
+// holding a CMakeCache.txt).
+bool isLeftOut(const std::filesystem::path& directory);
+
+// The layers in a list for a message, "nothing" for none.
+std::string joined(const std::set<std::string>& layers);
+
 // Checks every C++ source under `root` against `table` and the SDL rule; tests/, hidden folders
 // and build directories (those holding a CMakeCache.txt) are left out. Known exceptions are
 // reported like any other violation.
