@@ -8,17 +8,20 @@ web=${2:-build-web}
 for tool in emcmake em++ node; do
   command -v "$tool" >/dev/null 2>&1 || { echo "kopflos: $tool is missing; run scripts/install-deps.sh --web" >&2; exit 1; }
 done
+. scripts/lib/cache_lock.sh
 # Debian's emscripten finds its JavaScript optimiser among Debian's node modules, and wants a
-# cache it may write to: the shipped one is read-only, so a copy is made once.
+# cache it may write to: the shipped one is read-only, so a copy is made once, under a lock that
+# keeps a second run from copying over it (emscripten locks its own writes into the cache).
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 if [ -z "${EM_CACHE:-}" ]; then
   EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/kopflos/emscripten-cache"
   if [ ! -f "$EM_CACHE/sysroot_install.stamp" ]; then
-    mkdir -p "$(dirname "$EM_CACHE")"
-    rm -rf "$EM_CACHE.partial"
-    cp -r /usr/share/emscripten/cache "$EM_CACHE.partial"
-    rm -rf "$EM_CACHE"
-    mv "$EM_CACHE.partial" "$EM_CACHE"
+    with_cache_lock "$EM_CACHE" sh -c '
+      [ -f "$1/sysroot_install.stamp" ] && exit 0
+      rm -rf "$1.partial"
+      cp -r /usr/share/emscripten/cache "$1.partial"
+      rm -rf "$1"
+      mv "$1.partial" "$1"' sh "$EM_CACHE"
   fi
 fi
 export EM_CACHE

@@ -18,6 +18,13 @@ jobs="${JOBS:-3}"
 # Raised when a recipe below changes, so a library built by an older recipe is built again.
 recipe=1
 
+# The whole run holds the lock beside the prefix: it writes the prefix, its sources and builds.
+. "$(dirname "$0")/lib/cache_lock.sh"
+if [ "${KOPFLOS_LOCKED_PREFIX:-}" != "$prefix" ]; then
+  KOPFLOS_LOCKED_PREFIX=$prefix with_cache_lock "$prefix" sh "$0" "$@"
+  exit
+fi
+
 say() { echo "kopflos: $*"; }
 fail() { echo "kopflos: $*" >&2; exit 1; }
 
@@ -204,7 +211,8 @@ build_libpng() {
 }
 
 # The Wine prefix that cmake/toolchain-mingw64.cmake runs the build's programs in, made once here
-# so that no two of the programs a build runs at once race each other to make it.
+# so that no two of the programs a build runs at once race each other to make it; under the lock
+# beside it, which a run with another PREFIX but the same Wine prefix takes too.
 make_wine_prefix() {
   wine_prefix="$(dirname "$prefix")/wine"
   if [ -f "$wine_prefix/system.reg" ]; then
@@ -213,8 +221,9 @@ make_wine_prefix() {
   fi
   wine="$(command -v wine64 || { [ -x /usr/lib/wine/wine64 ] && echo /usr/lib/wine/wine64; } || command -v wine)"
   start="$(now)"
-  WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$wine" wineboot -i \
-    >"$builds/wine.log" 2>&1 || fail "wineboot failed; see $builds/wine.log"
+  with_cache_lock "$wine_prefix" sh -c '[ -f "$1/system.reg" ] && exit 0
+    WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$2" wineboot -i >"$3" 2>&1' \
+    sh "$wine_prefix" "$wine" "$builds/wine.log" || fail "wineboot failed; see $builds/wine.log"
   say "wine prefix: made in $wine_prefix in $(elapsed "$start") s"
 }
 

@@ -6,6 +6,12 @@ set -eu
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/kopflos/windows"
 prefix="${1:-$cache/prefix}"
 case "$prefix" in /*) ;; *) prefix="$(pwd)/$prefix" ;; esac
+# Under the lock beside the prefix, which scripts/build-windows-deps.sh holds while it writes there.
+. "$(dirname "$0")/lib/cache_lock.sh"
+if [ "${KOPFLOS_LOCKED_PREFIX:-}" != "$prefix" ]; then
+  KOPFLOS_LOCKED_PREFIX=$prefix with_cache_lock "$prefix" sh "$0" "$@"
+  exit
+fi
 source=/usr/src/googletest
 toolchain="$(cd "$(dirname "$0")/.." && pwd)/cmake/toolchain-mingw64.cmake"
 jobs="${JOBS:-3}"

@@ -23,11 +23,19 @@ if [[ ! -x $base/bin/bash ]]; then
   mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs: *//p' | head -n1 || true)
   [[ -n $mirror ]] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
   [[ -n $mirror ]] || mirror=http://deb.debian.org/debian
-  mkdir -p "$cache"
-  rm -rf --one-file-system "$base"
-  echo "making a Debian 12 base system in $base"
-  debootstrap --variant=minbase bookworm "$base" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
-    { tail -n 5 "$cache/debootstrap.log"; exit 1; }
+  # Under the lock beside the base system, which another run at the same moment waits for; it
+  # looks again once it holds it, as that run may have made the base meanwhile.
+  . "$here/../../scripts/lib/cache_lock.sh"
+  with_cache_lock "$base" bash -c '
+    set -euo pipefail
+    base=$1 mirror=$2 log=$3
+    [[ -x $base/bin/bash ]] && exit 0
+    # Made under another name, so that a base in the cache is always a whole one.
+    rm -rf --one-file-system "$base" "$base.partial"
+    echo "making a Debian 12 base system in $base"
+    debootstrap --variant=minbase bookworm "$base.partial" "$mirror" >"$log" 2>&1 ||
+      { tail -n 5 "$log"; exit 1; }
+    mv "$base.partial" "$base"' bash "$base" "$mirror" "$cache/debootstrap.log"
 fi
 
 work=$(mktemp -d /tmp/kopflos-install-test.XXXXXX)
