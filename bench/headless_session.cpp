@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,8 +40,8 @@ double runOnce(const fs::path& directory, const Session& session) {
 }  // namespace
 
 int main() {
-  const fs::path directory = fs::temp_directory_path() / "kopflos-bench-session";
-  fs::create_directories(directory);
+  const bench::TempFolder folder("session");
+  const fs::path& directory = folder.path();
   const Session sessions[] = {
       {"start to play screen and out through Esc", "1 <esc> x y n"},
       {"story, controls, credits, two games, shots",
@@ -66,6 +68,5 @@ int main() {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   std::printf("peak memory of a headless run: %ld KiB\n", usage.ru_maxrss);
-  fs::remove_all(directory);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/temp_folder.h"
 #include "tools/make-assets/data_files.h"
 
 namespace {
@@ -58,8 +59,8 @@ double runSeconds(const std::string& script, const fs::path& directory) {
 }  // namespace
 
 int main() {
-  const fs::path directory = fs::temp_directory_path() / "kopflos-bench-replay";
-  fs::create_directories(directory);
+  const bench::TempFolder folder("replay");
+  const fs::path& directory = folder.path();
   for (const std::string_view file : dataFileNames) {
     fs::copy_file(fs::path(KOPFLOS_DATA_DIR) / file, directory / file,
                   fs::copy_options::overwrite_existing);
@@ -80,6 +81,5 @@ int main() {
       "recording grows %.0f bytes a second with a stroke every 0.25 s, and nothing "
       "while no key is pressed\n",
       static_cast<double>(pressingBytes) / pressingSeconds);
-  fs::remove_all(directory);
   return 0;
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/temp_folder.h"
+
 namespace {
 
 // A frame of the mode's size: noise is the PNG writer's worst case, the screen's own pictures
@@ -72,8 +74,8 @@ std::vector<double> timeScreenshots(const host::ShotFrame& frame,
 
 int main() {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / "kopflos-bench-screenshots";
-  fs::remove_all(folder);
+  const bench::TempFolder shots("screenshots");
+  const fs::path& folder = shots.path();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -85,8 +87,8 @@ int main() {
                 width, height, colours, milliseconds[10], milliseconds.back());
   }
   // The game's own screens: the title picture and the play screen.
-  const fs::path work = fs::temp_directory_path() / "kopflos-bench-screens";
-  fs::create_directories(work);
+  const bench::TempFolder screens("screens");
+  const fs::path& work = screens.path();
   for (const auto& [name, script] :
        {std::pair{"title", "shot:screen"}, std::pair{"play screen", "a x y 1 shot:screen"}}) {
     const host::ShotFrame frame = runnerFrame(work, script);
@@ -94,6 +96,4 @@ int main() {
     std::printf("screenshot of the %s (%dx%d): median %.2f ms, max %.2f ms over 20\n", name,
                 frame.width, frame.height, milliseconds[10], milliseconds.back());
   }
-  fs::remove_all(work);
-  fs::remove_all(folder);
 }

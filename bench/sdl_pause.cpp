@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     const auto workedOn =
         std::count_if(pauses.begin(), pauses.end(), [](double ms) { return ms > 0; });
     std::printf(
-        "the program at work after the Pause key: median %.3f ms, max %.3f ms (in %lld of %d "
-        "pauses it got control back at all)\n",
+        "the program still at work after the Pause key, to the end of the wait it came in: "
+        "median %.3f ms, max %.3f ms (it ran on past the key in %lld of %d pauses)\n",
         pauseMedian, pauseMax, static_cast<long long>(workedOn), rounds);
     std::printf("second press to the program at work again: median %.3f ms, max %.3f ms\n",
                 goOnMedian, goOnMax);

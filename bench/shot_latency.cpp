@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/temp_folder.h"
 #include "host/host.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
@@ -198,8 +199,8 @@ int main(int argc, char** argv) {
   printBoundaries("Song.wav", songHost);
 
   // Peak memory only grows: a sound ten times as long must not raise it again.
-  const fs::path longDir = fs::temp_directory_path() / "kopflos-bench-long-sound";
-  fs::create_directories(longDir);
+  const bench::TempFolder longFolder("long-sound");
+  const fs::path& longDir = longFolder.path();
   std::printf("Memory during long sounds (virtual clock):\n");
   for (int minutes : {1, 10}) {
     writeLongSound(longDir / "long.wav", minutes * 60);
@@ -218,6 +219,5 @@ int main(int argc, char** argv) {
         peakResidentKib() - before);
     printBoundaries("blocks", longHost);
   }
-  fs::remove_all(longDir);
   return 0;
 }

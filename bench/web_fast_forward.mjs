@@ -1,11 +1,15 @@
 // The web page's fast forward in headless Chromium: the real time from the click on the start
 // overlay to the chooser, with fast forward on from the start and without it.
 // Run: node bench/web_fast_forward.mjs (after make web; KOPFLOS_WEB_PAGE and KOPFLOS_NATIVE_BUILD
-// as in the web tests).
-import { launchBrowser } from "../tests/web/browser.mjs";
+// as in the web tests). The web tests' node modules, which make test installs, are installed
+// first when missing.
+import { installWebTestModules } from "./web_test_modules.mjs";
 import { runNative, webPage } from "../tests/web/native.mjs";
-import { showsScreen } from "../tests/web/page_run.mjs";
 import { readIndexedPng, rgbaOf } from "../tests/web/png_indices.mjs";
+
+installWebTestModules();
+const { launchBrowser } = await import("../tests/web/browser.mjs");
+const { showsScreen } = await import("../tests/web/page_run.mjs");
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const shot = readIndexedPng(runNative("shot:title a shot:chooser").shots.chooser);

@@ -6,15 +6,22 @@
 // KOPFLOS_WEB_PAGE and KOPFLOS_NATIVE_BUILD as in the web tests; KOPFLOS_BEFORE_PAGE names the
 // earlier page, else it is built once from commit 28632f7 into build-web-before/). --floor
 // measures bench/web_floor.html beside them: the least a page that draws as the intro costs.
+// The web tests' node modules, which make test installs, are installed first when missing; the
+// screens at the chooser's end are kept in NATIVE_BUILD/bench/web_page/.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { parseArgs } from "node:util";
 
 import { browserProcesses, cpuShares } from "./browser_cpu.mjs";
-import { launchBrowser } from "../tests/web/browser.mjs";
+import { installWebTestModules } from "./web_test_modules.mjs";
 import { nativeBuild, runNative, sourceDir, webPage } from "../tests/web/native.mjs";
-import { runInPage } from "../tests/web/page_run.mjs";
+
+installWebTestModules();
+const { launchBrowser } = await import("../tests/web/browser.mjs");
+const { runInPage } = await import("../tests/web/page_run.mjs");
+// The screens at the chooser's end, kept for a look in the native build's folder.
+const screensDir = path.join(nativeBuild, "bench", "web_page");
 
 const { values: options } = parseArgs({
   options: {
@@ -107,7 +114,8 @@ async function pageCpu(pagePath, name, run) {
     await at(33);
     await page.keyboard.press("a");
     const chooser = await measured(36, 46);
-    await page.screenshot({ path: `/tmp/kopflos-bench-chooser-${name}-${run}.png` });
+    fs.mkdirSync(screensDir, { recursive: true });
+    await page.screenshot({ path: path.join(screensDir, `chooser-${name}-${run}.png`) });
     return { intro, chooser };
   } finally {
     await browser.close();
@@ -163,7 +171,7 @@ async function cpuFigures(pages, runCount) {
     const threads = busiestThreads(results[name].map((result) => result.intro), 10);
     console.log(`  intro's busiest threads, ${name} (mean %): ` + threads.map(([thread, percent]) => `${thread} ${percent.toFixed(1)}`).join(", "));
   }
-  console.log(`screens at the chooser's end: /tmp/kopflos-bench-chooser-{${names.join(",")}}-N.png`);
+  console.log(`screens at the chooser's end: ${screensDir}/chooser-{${names.join(",")}}-N.png`);
 }
 
 console.log(`kopflos.html: ${(fs.statSync(webPage).size / 1e6).toFixed(2)} MB`);

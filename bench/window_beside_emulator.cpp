@@ -37,6 +37,7 @@
 
 #include "bench/child_process.h"
 #include "bench/process_stat.h"
+#include "bench/temp_folder.h"
 #include "bench/vga_band_program.h"
 #include "bench/x_server.h"
 
@@ -55,25 +56,6 @@ constexpr double measureToSeconds = 10;
 constexpr double mostCpuPercent = 6;        // of one core, window and X server together
 constexpr double mostShareOfPeer = 0.5;     // of the emulator and its X server
 constexpr double mostMemoryMegabytes = 20;  // resident, at the peak
-
-// A folder for one benchmark run's files, removed with all in it at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kopflos-peer-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A fresh home folder for one program, so no settings of the player's reach it.
 std::string freshHome(const std::filesystem::path& folder, const std::string& name) {
@@ -136,8 +118,7 @@ struct Options {
 
 // One run: every program started at once, measured over the same span. Empty when one failed.
 std::optional<std::vector<Figures>> measureOnce(const Options& options) {
-  TempFolder folder;
-  if (folder.path().empty()) return std::nullopt;
+  const bench::TempFolder folder("peer");
   const std::filesystem::path dosConfig = writeDosFiles(folder.path());
 
   std::vector<Measured> measured;
