@@ -7,6 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Installs what is missing, builds the game and starts it in a window.
 play: deps game
+	@echo "kopflos: kopflos --help lists the options; make man shows the manual page, docs/ the rest"
 	./$(BUILD)/kopflos
 
 # Installs what is missing, builds everything and runs every test.
