@@ -64,7 +64,10 @@ std::vector<Command> commandsOf(const std::string& text) {
           while (at < text.size() && text[at] != '\n') advance();
         } else if (inside == '"') {
           advance();
-          while (at < text.size() && text[at] != '"') advance(), word += text[at - 1];
+          while (at < text.size() && text[at] != '"') {
+            word += text[at];
+            advance();
+          }
           if (at < text.size()) advance();
         } else if (inside == '(' || inside == ')') {
           depth += inside == '(' ? 1 : -1;
@@ -248,8 +251,10 @@ std::string brokenRule(const Link& link, const include_rules::LayerTable& table)
 
 std::string describe(const Link& link, const std::string& rule) {
   std::ostringstream text;
-  text << link.file << ":" << link.line << ": " << link.from << " (" << link.fromLayer << ") links "
-       << link.to << " (" << link.toLayer << "), which breaks the rule: " << rule;
+  const auto layer = [](const std::string& name) { return name.empty() ? "no layer" : name; };
+  text << link.file << ":" << link.line << ": " << link.from << " (" << layer(link.fromLayer)
+       << ") links " << link.to << " (" << layer(link.toLayer)
+       << "), which breaks the rule: " << rule;
   return text.str();
 }
 

@@ -101,7 +101,8 @@ TEST_F(SmallCMakeTree, EachForbiddenLinkIsNamedWithTheFileAndTheTargets) {
        "kopflos_library(kopflos_machine DIRS machine LINKS kopflos_host kopflos_font)\n",
        ""},
       {"cmake/new.cmake", "kopflos_library(kopflos_new DIRS newfolder LINKS kopflos_host)\n",
-       "cmake/new.cmake:1: kopflos_new () links kopflos_host (host), which breaks the rule: every "
+       "cmake/new.cmake:1: kopflos_new (no layer) links kopflos_host (host), which breaks the "
+       "rule: every "
        "target's sources lie in a layer of the table"},
   };
   for (const auto& c : cases) {
