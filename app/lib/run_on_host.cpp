@@ -73,7 +73,8 @@ MadeSession makeHeadlessSession(const Options& options, const session::Session::
   return made;
 }
 
-int runOnMadeSession(const std::function<MadeSession()>& makeHost, machine::MachineConfig config) {
+int runOnMadeSession(const std::function<MadeSession()>& makeSession,
+                     machine::MachineConfig config) {
   // First of all, before a window opens: the game would otherwise meet every file empty.
   std::error_code unreadable;
   if (std::filesystem::is_directory(config.currentDirectory, unreadable)) {
@@ -82,7 +83,7 @@ int runOnMadeSession(const std::function<MadeSession()>& makeHost, machine::Mach
     }
   }
   try {
-    const MadeSession made = makeHost();
+    const MadeSession made = makeSession();
     config.timeOfDaySeconds = made.timeOfDaySeconds;
     int status = 0;
     try {
