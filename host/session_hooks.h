@@ -1,5 +1,4 @@
-// The session layer's interface, which the machine calls in its own time as it waits and takes
-// keys; apart from the host's input and output.
+// The session layer's interface, which the machine calls in its own time: waits, keys and text.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// Session hooks that pass every call on to other hooks: the base of a test's or a benchmark's
-// watch on a session.
+// Session hooks that pass every call on to other hooks: the base of a test's watch on a session.
 #pragma once
 
 #include <cstdint>

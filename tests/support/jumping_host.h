@@ -1,5 +1,4 @@
-// The base of the test hosts: time that jumps to each moment the machine's clock waits for, and
-// the session's hooks, which a test host answers where it plays the session's part.
+// The base of the test hosts: time that jumps to each moment waited for, and the session's hooks.
 #pragma once
 
 #include <algorithm>
