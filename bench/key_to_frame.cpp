@@ -10,6 +10,7 @@
 #include "host/forwarding_host.h"
 #include "host/pc_keys.h"
 #include "host/sdl/sdl_host.h"
+#include "host/session_hooks.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
@@ -25,7 +26,7 @@ class TimingHost : public host::ForwardingHost {
 
   void takeInput(host::Input& into) override {
     ForwardingHost::takeInput(into);
-    if (!pending_ && realSeconds() >= nextKeySeconds_) {
+    if (!pending_ && pacedSeconds() >= nextKeySeconds_) {
       if (latenciesMs.size() >= keyCount) throw host::Stop{0, "done"};
       const uint16_t key = (latenciesMs.size() / 8) % 2 == 0 ? host::keyRight : host::keyLeft;
       into.keys.push_back({true, 1000, key});
@@ -44,7 +45,7 @@ class TimingHost : public host::ForwardingHost {
       latenciesMs.push_back(ms(handedOver));
       withRenderMs.push_back(ms(Clock::now()));
       pending_ = false;
-      nextKeySeconds_ = realSeconds() + 0.05;
+      nextKeySeconds_ = pacedSeconds() + 0.05;
     }
   }
 
@@ -63,7 +64,8 @@ class TimingHost : public host::ForwardingHost {
 int main() {
   host::SdlHost sdl("Kopflos key-to-frame benchmark");
   TimingHost timing(sdl);
-  machine::Machine machine(timing, machine::MachineConfig{});
+  host::SessionHooks noHooks;
+  machine::Machine machine(timing, noHooks, machine::MachineConfig{});
   attachMachine(machine);
   try {
     setUpPlayScreen();

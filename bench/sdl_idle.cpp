@@ -11,6 +11,7 @@
 #include "game/play_loop.h"
 #include "host/forwarding_host.h"
 #include "host/sdl/sdl_host.h"
+#include "host/session_hooks.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
@@ -28,16 +29,16 @@ double cpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The SDL host, ending the run once the measured time is up.
-class TimedSdlHost : public host::ForwardingHost {
+// The SDL host and the machine's hooks, ending the run once the measured time is up.
+class TimedSdlHost : public host::ForwardingHost, public host::SessionHooks {
  public:
   // The measurement starts a second in, once the screen is drawn and the program only waits.
   TimedSdlHost(host::Host& inner, double durationSeconds)
       : ForwardingHost(inner),
-        measureFromSeconds_(inner.realSeconds() + 1.0),
+        measureFromSeconds_(inner.pacedSeconds() + 1.0),
         endSeconds_(measureFromSeconds_ + durationSeconds) {}
   host::WaitPlan planWait(double machineSeconds, double untilSeconds, host::Wait why) override {
-    const double nowSeconds = realSeconds();
+    const double nowSeconds = pacedSeconds();
     if (!measuring && nowSeconds >= measureFromSeconds_) {
       measuring = true;
       cpuAtStart = cpuSeconds();
@@ -45,7 +46,7 @@ class TimedSdlHost : public host::ForwardingHost {
     }
     if (measuring) ++waits;
     if (nowSeconds >= endSeconds_) throw host::Stop{0, "time is up"};
-    return ForwardingHost::planWait(machineSeconds, untilSeconds, why);
+    return SessionHooks::planWait(machineSeconds, untilSeconds, why);
   }
   long waits = 0;
   bool measuring = false;
@@ -62,7 +63,7 @@ void measure(host::Host& sdl, const char* what, double durationSeconds,
   TimedSdlHost timed(sdl, durationSeconds);
   machine::MachineConfig config;
   config.currentDirectory = KOPFLOS_DATA_DIR;
-  machine::Machine machine(timed, config);
+  machine::Machine machine(timed, timed, config);
   attachMachine(machine);
   try {
     program();
@@ -70,7 +71,7 @@ void measure(host::Host& sdl, const char* what, double durationSeconds,
   } catch (const ProgramEnd& end) {
     std::printf("%s: the program ended (%s)\n", what, end.message.c_str());
   }
-  const double wallSeconds = sdl.realSeconds() - timed.wallAtStart;
+  const double wallSeconds = sdl.pacedSeconds() - timed.wallAtStart;
   const double cpuUsedSeconds = cpuSeconds() - timed.cpuAtStart;
   detachMachine();
   std::printf("%s: %.1f s waiting for a key, %ld host waits, CPU %.2f s = %.2f%% of one core\n",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
+#include "host/session_hooks.h"
 #include "machine/virtual_clock.h"
 
 namespace {
@@ -61,7 +62,8 @@ Round measureRound(host::SdlHost& host) {
     double machineSeconds;
   };
   std::vector<Return> returns;
-  machine::VirtualClock clock(host);
+  host::SessionHooks noHooks;
+  machine::VirtualClock clock(host, noHooks);
   const auto end = Clock::now() + pauseAfter + pauseFor + goOnFor;
   while (Clock::now() < end) {
     clock.wait(clock.now() + 0.001, host::Wait::port);

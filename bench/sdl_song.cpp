@@ -27,6 +27,7 @@
 #include "bench/sound_server.h"
 #include "game/main_program.h"
 #include "host/jumping_host.h"
+#include "host/session_hooks.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 
@@ -44,7 +45,7 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
 
 // A host whose time jumps to each moment, that ends the run at the card's first block: the
 // song's moment on the machine's clock.
-class SongMomentHost : public host::JumpingHost {
+class SongMomentHost : public host::JumpingHost, public host::SessionHooks {
  public:
   void queueAudio(std::span<const uint8_t>, int, int) override {
     throw host::Stop{.exitStatus = 0, .reason = "the song begins"};
@@ -62,7 +63,7 @@ double songMachineSeconds() {
   SongMomentHost host;
   machine::MachineConfig config;
   config.currentDirectory = KOPFLOS_DATA_DIR;
-  machine::Machine machine(host, config);
+  machine::Machine machine(host, host, config);
   attachMachine(machine);
   try {
     runProgram();

@@ -14,6 +14,7 @@
 
 #include "bench/temp_folder.h"
 #include "host/host.h"
+#include "host/session_hooks.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/services.h"
@@ -27,7 +28,7 @@ constexpr uint16_t spaceWord = 0x3920;
 
 // A host that types one space at `keySeconds` and plays queued audio at its rate on its clock,
 // noting when each chunk came and when the one before it had played out.
-class BenchHost : public host::Host {
+class BenchHost : public host::Host, public host::SessionHooks {
  public:
   BenchHost() {
     // Room for a long sound's blocks, so that the host's own notes do not count as its memory.
@@ -80,7 +81,7 @@ class BenchHost : public host::Host {
 // Time moves only when the program waits, as in a headless run.
 class VirtualHost : public BenchHost {
  public:
-  double realSeconds() override { return nowSeconds_; }
+  double pacedSeconds() override { return nowSeconds_; }
   bool followsRealTime() const override { return false; }
   void sleepUntil(double untilSeconds, host::Wait) override {
     nowSeconds_ = std::max(nowSeconds_, untilSeconds);
@@ -93,11 +94,11 @@ class VirtualHost : public BenchHost {
 // The wall clock: waits sleep, as the SDL host's do (without its device buffer).
 class RealtimeHost : public BenchHost {
  public:
-  double realSeconds() override {
+  double pacedSeconds() override {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   }
   void sleepUntil(double untilSeconds, host::Wait) override {
-    const double sleepSeconds = std::min(untilSeconds - realSeconds(), 0.05);
+    const double sleepSeconds = std::min(untilSeconds - pacedSeconds(), 0.05);
     if (sleepSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleepSeconds));
   }
 
@@ -109,7 +110,7 @@ class RealtimeHost : public BenchHost {
 void shoot(BenchHost& host, const fs::path& dataDir, const char* soundFile) {
   machine::MachineConfig config;
   config.currentDirectory = dataDir;
-  machine::Machine machine(host, config);
+  machine::Machine machine(host, host, config);
   // The reset line's rise and fall mark the hold.
   machine.bus().setTrace([&host](bool isWrite, uint16_t port, uint8_t value) {
     if (!isWrite || port != 0x226) return;

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static machine::Machine machine = [] {
     machine::MachineConfig config;
     config.card.present = false;  // a card would add its own BLASTER entry to an empty value
-    return machine::Machine(host, std::move(config));
+    return machine::Machine(host, host, std::move(config));
   }();
   machine.setEnvironment("BLASTER", value);
   attachMachine(machine);

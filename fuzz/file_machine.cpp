@@ -47,7 +47,7 @@ TemporaryDirectory::~TemporaryDirectory() {
   std::filesystem::remove_all(path_, error);
 }
 
-FileMachine::FileMachine() : machine_(host_, configIn(directory_.path())) {
+FileMachine::FileMachine() : machine_(host_, host_, configIn(directory_.path())) {
   attachMachine(machine_);
   setScreenMode(13);
 }

@@ -5,13 +5,15 @@
 #include <span>
 
 #include "host/host.h"
+#include "host/session_hooks.h"
 
 namespace fuzz_support {
 
 // Parsers of files and settings never wait; a wait here means one would hang the real program.
-class QuietHost : public host::Host {
+// A machine takes it as both its host and its hooks.
+class QuietHost : public host::Host, public host::SessionHooks {
  public:
-  double realSeconds() override { return 0.0; }
+  double pacedSeconds() override { return 0.0; }
   bool followsRealTime() const override { return false; }
   // Ends the run through Stop, which no target catches, so the wait shows as a finding.
   host::WaitPlan planWait(double, double, host::Wait) override {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +26,10 @@ inline double keyGridMoment(double fromSeconds, int64_t steps) {
 // The machine's clock counts up to here (2^32 s, some 136 years): far beyond any session, and
 // early enough that its smallest step, the poll step, still moves it by whole steps.
 inline constexpr double longestMachineSeconds = 4294967296.0;
+
+// How far the machine's time may run ahead of the host's paced time: one frame of the 70 Hz
+// screen, where a wait is paced by frames.
+inline constexpr double frameLeadSeconds = 1.0 / 70.0;
 
 // What the program is doing when the machine hands control to the host.
 enum class Wait {
@@ -66,34 +69,23 @@ struct Stop {
   std::string reason;
 };
 
-// What the machine's clock is to do with a wait, as the layer around the host decides it.
-struct WaitPlan {
-  // Whether the clock moves at all: a key typed at this very moment ends the wait at once.
-  bool advance = true;
-  // The moment the wait is for; the clock moves a poll step at least.
-  double untilSeconds = 0;
-  // The clock stops here even short of a poll step, when it lies ahead.
-  double limitSeconds = std::numeric_limits<double>::infinity();
-  // Once the clock has come this far, the wait is planned again at the new moment.
-  double planAgainFromSeconds = std::numeric_limits<double>::infinity();
-};
-
-// A real or virtual outside world: real time, input, display and sound. A host keeps no
-// machine time: the machine's clock follows the host's real time, and the session layer that
-// may wrap a host answers the hooks at the end in the machine's own time.
+// A real or virtual outside world: its time, input, display and sound, and nothing else. A host
+// keeps no machine time: the machine's clock follows the host's paced time, and the session
+// layer has an interface of its own (host/session_hooks.h), which the machine calls.
 class Host {
  public:
   virtual ~Host() = default;
 
-  // Seconds of real time since the host started, less any time it stood paused; moves forward
-  // only. A host that does not follow real time jumps it to each moment it is asked to sleep to.
-  virtual double realSeconds() = 0;
+  // Seconds of the time the machine follows since the host started: real time, less any time it
+  // stood paused and more while it runs fast; moves forward only. A host that does not follow
+  // real time jumps it to each moment it is asked to sleep to.
+  virtual double pacedSeconds() = 0;
 
   // Whether real time runs by itself: false for a host without an outside world, where nothing
   // can end an endless sleep.
   virtual bool followsRealTime() const { return true; }
 
-  // Returns once real time reaches `untilSeconds` or input has arrived, whichever is first; it
+  // Returns once paced time reaches `untilSeconds` or input has arrived, whichever is first; it
   // may return earlier (it is asked again) or, while nothing needs the exact moment, later.
   virtual void sleepUntil(double untilSeconds, Wait why) = 0;
 
@@ -109,43 +101,8 @@ class Host {
   // The card's speaker went on or off: one sound begins or ends.
   virtual void speaker(bool on) { (void)on; }
 
-  // The program printed `cp437Text` at (row, column) in `colour`.
-  virtual void textPrinted(int row, int column, int colour, std::string_view cp437Text) {
-    (void)row, (void)column, (void)colour, (void)cp437Text;
-  }
-
   // The program ended with `message`: keep the last screen until the user dismisses it.
   virtual void holdLastScreen(std::string_view message) { (void)message; }
-
-  // The hooks below are the session layer's, in the machine's time; a back end keeps these.
-
-  // A wait begins at `nowSeconds` for `untilSeconds`: how the clock is to move.
-  virtual WaitPlan planWait(double nowSeconds, double untilSeconds, Wait why) {
-    (void)nowSeconds, (void)why;
-    return WaitPlan{.untilSeconds = untilSeconds};
-  }
-
-  // The wait has ended at `nowSeconds`.
-  virtual void waitEnded(double nowSeconds, Wait why) { (void)nowSeconds, (void)why; }
-
-  // The moment of the first scheduled key event after `nowSeconds`, or infinity.
-  virtual double nextScheduledKeySeconds(double nowSeconds) {
-    (void)nowSeconds;
-    return std::numeric_limits<double>::infinity();
-  }
-
-  // Appends the scheduled key events due by `nowSeconds` to `into`.
-  virtual void takeScheduledKeys(double nowSeconds, std::vector<KeyEvent>& into) {
-    (void)nowSeconds, (void)into;
-  }
-
-  // Whether the keys the host takes in play (a replay plays its recording's keys instead).
-  virtual bool liveKeysPlay() { return true; }
-
-  // A key the host took in got its moment `atSeconds`, `steps` grid steps after the one before.
-  virtual void liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) {
-    (void)event, (void)atSeconds, (void)steps;
-  }
 };
 
 }  // namespace host

@@ -14,7 +14,7 @@ namespace host {
 class JumpingHost : public Host {
  public:
   // The moment it was last asked to sleep to.
-  double realSeconds() override { return nowSeconds_; }
+  double pacedSeconds() override { return nowSeconds_; }
   // Nothing outside ends an endless sleep.
   bool followsRealTime() const override { return false; }
   // Jumps to `untilSeconds`.

@@ -34,8 +34,8 @@ bool hasEntry(const std::vector<std::string>& environment, std::string_view name
 
 }  // namespace
 
-Machine::Machine(host::Host& host, MachineConfig config)
-    : host_(host), config_(std::move(config)), clock_(config_.timeOfDaySeconds) {
+Machine::Machine(host::Host& host, host::SessionHooks& hooks, MachineConfig config)
+    : host_(host), hooks_(hooks), config_(std::move(config)), biosClock_(config_.timeOfDaySeconds) {
   bus_.claim(Vga::dacReadIndexPort, Vga::dacDataPort, vga_);
   bus_.claim(Vga::inputStatusPort, Vga::inputStatusPort, vga_);
   bus_.claim(DmaController::firstControllerPorts, DmaController::firstControllerLastPort, dma_);
@@ -44,7 +44,7 @@ Machine::Machine(host::Host& host, MachineConfig config)
   bus_.claim(Pic::commandPort, Pic::dataPort, pic_);
   if (config_.card.present) {
     const CardSettings& card = config_.card;
-    soundBlaster_.emplace(host_, time_, dma_, card.basePort, card.dmaChannel);
+    soundBlaster_.emplace(host_, virtualClock_, dma_, card.basePort, card.dmaChannel);
     bus_.claim(card.basePort, static_cast<uint16_t>(card.basePort + SoundBlaster::portCount - 1),
                *soundBlaster_);
     // A port poll that waits for a block sleeps until the block is nearly due.
@@ -57,12 +57,12 @@ Machine::Machine(host::Host& host, MachineConfig config)
                   config_.card.dmaChannel);
     config_.environment.emplace_back(value);
   }
-  clock_.updateBiosArea(memory_, clock_.ticksAt(0));
+  biosClock_.updateBiosArea(memory_, biosClock_.ticksAt(0));
 }
 
 void Machine::service() {
   const double nowSeconds = now();
-  time_.takeDue(input_);
+  virtualClock_.takeDue(input_);
   if (input_.releaseAllKeys) keyboard_.releaseAll();
   for (const host::KeyEvent& key : input_.keys) {
     // Repeats due before this key went down come first.
@@ -75,7 +75,7 @@ void Machine::service() {
   }
   keyboard_.update(nowSeconds);
   vga_.setTime(nowSeconds);
-  clock_.updateBiosArea(memory_, clock_.ticksAt(nowSeconds));
+  biosClock_.updateBiosArea(memory_, biosClock_.ticksAt(nowSeconds));
 }
 
 void Machine::presentIfChanged(bool urgent) {
@@ -121,7 +121,7 @@ void Machine::idlePaced(double untilSeconds, host::Wait why, Pacing pacing) {
   const double deviceEventSeconds = nextDeviceEvent();
   // A device's event keeps to its moment however the program's own wait is paced.
   if (!(untilSeconds < deviceEventSeconds)) pacing = Pacing::exact;
-  time_.wait(std::min(untilSeconds, deviceEventSeconds), why, pacing);
+  virtualClock_.wait(std::min(untilSeconds, deviceEventSeconds), why, pacing);
   service();
 }
 
@@ -180,7 +180,7 @@ void Machine::noteClockRead(int64_t ticksRead) {
   lastTicksRead_ = ticksRead;
   // The reading cannot change before the next tick.
   if (clockStreak_.spins(spinClockReads)) {
-    idle(clock_.hostTimeOfTick(ticksRead + 1), host::Wait::clock);
+    idle(biosClock_.hostTimeOfTick(ticksRead + 1), host::Wait::clock);
   }
 }
 
@@ -220,7 +220,7 @@ void Machine::setEnvironment(std::string_view name, std::string_view value) {
 }
 
 void Machine::noteText(int row, int column, int colour, std::string_view cp437Text) {
-  host_.textPrinted(row, column, colour, cp437Text);
+  hooks_.textPrinted(row, column, colour, cp437Text);
 }
 
 }  // namespace machine

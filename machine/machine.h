@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/session_hooks.h"
 #include "machine/clock.h"
 #include "machine/dma_controller.h"
 #include "machine/io_bus.h"
@@ -43,22 +44,25 @@ struct MachineConfig {
 // Holds the devices and lets them and the host run whenever the program waits or polls.
 class Machine {
  public:
-  Machine(host::Host& host, MachineConfig config);
+  // A machine switched on as `config` says, whose input and output go through `host` and whose
+  // waits, scheduled keys and printed text go to `hooks` (the session layer, or do-nothing ones).
+  Machine(host::Host& host, host::SessionHooks& hooks, MachineConfig config);
 
   host::Host& host() { return host_; }
   Memory& memory() { return memory_; }
   IoBus& bus() { return bus_; }
   Vga& vga() { return vga_; }
   Keyboard& keyboard() { return keyboard_; }
-  const Clock& clock() const { return clock_; }
+  // The BIOS clock: its ticks and time of day, counted on the machine's time.
+  const Clock& biosClock() const { return biosClock_; }
   // The machine's own time, which moves only at waits.
-  const VirtualClock& time() const { return time_; }
+  const VirtualClock& virtualClock() const { return virtualClock_; }
   const CardSettings& card() const { return config_.card; }
 
   // The machine's time in seconds since it started.
-  double now() const { return time_.now(); }
+  double now() const { return virtualClock_.now(); }
   // The clock's tick count now (never wrapping at midnight).
-  int64_t ticks() { return clock_.ticksAt(now()); }
+  int64_t ticks() { return biosClock_.ticksAt(now()); }
 
   // Takes the host's input and lets the devices catch up with the time.
   void service();
@@ -89,7 +93,7 @@ class Machine {
   // Whether the current directory's files may only be read.
   bool driveReadOnly() const { return config_.driveReadOnly; }
 
-  // Passes printed text on to the host (for its transcript).
+  // Passes printed text on to the session layer (for its transcript).
   void noteText(int row, int column, int colour, std::string_view cp437Text);
 
  private:
@@ -111,13 +115,14 @@ class Machine {
   bool portWrittenSinceLastPoll();
 
   host::Host& host_;
-  VirtualClock time_{host_};
+  host::SessionHooks& hooks_;
+  VirtualClock virtualClock_{host_, hooks_};
   MachineConfig config_;
   Memory memory_;
   IoBus bus_;
   Vga vga_;
   Keyboard keyboard_{memory_};
-  Clock clock_;
+  Clock biosClock_;
   DmaController dma_{memory_};
   Pic pic_;
   std::optional<SoundBlaster> soundBlaster_;

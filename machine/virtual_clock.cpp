@@ -15,12 +15,12 @@ constexpr double never = std::numeric_limits<double>::infinity();
 void VirtualClock::wait(double untilSeconds, host::Wait why, Pacing pacing) {
   waitBeganSeconds_ = nowSeconds_;
   for (;;) {
-    const host::WaitPlan plan = host_.planWait(nowSeconds_, untilSeconds, why);
+    const host::WaitPlan plan = hooks_.planWait(nowSeconds_, untilSeconds, why);
     if (!plan.advance) break;
     advance(plan.untilSeconds, plan.limitSeconds, why, pacing);
     if (nowSeconds_ < plan.planAgainFromSeconds) break;
   }
-  host_.waitEnded(nowSeconds_, why);
+  hooks_.waitEnded(nowSeconds_, why);
 }
 
 void VirtualClock::advance(double targetSeconds, double limitSeconds, host::Wait why,
@@ -30,8 +30,8 @@ void VirtualClock::advance(double targetSeconds, double limitSeconds, host::Wait
   double deadlineSeconds = std::isfinite(targetSeconds)
                                ? std::max(targetSeconds, nowSeconds_ + host::pollStepSeconds)
                                : never;
-  limitSeconds =
-      std::min({limitSeconds, host_.nextScheduledKeySeconds(nowSeconds_), nextStampedKeySeconds()});
+  limitSeconds = std::min(
+      {limitSeconds, hooks_.nextScheduledKeySeconds(nowSeconds_), nextStampedKeySeconds()});
   if (limitSeconds > nowSeconds_) deadlineSeconds = std::min(deadlineSeconds, limitSeconds);
   // Beyond this a poll step would no longer move the time, and a loop of polls would get nowhere.
   if (std::isfinite(deadlineSeconds) && deadlineSeconds >= host::longestMachineSeconds) {
@@ -48,7 +48,7 @@ void VirtualClock::advance(double targetSeconds, double limitSeconds, host::Wait
   for (;;) {
     takeHostInput();
     deadlineSeconds = std::min(deadlineSeconds, nextStampedKeySeconds());
-    double realSeconds = pacedSeconds();
+    double realSeconds = hostSecondsAsMachine();
     // The lag is the machine's own moment behind real time; a lead it may keep does not count.
     if (realSeconds - deadlineSeconds > longestLagSeconds) {
       realOffsetSeconds_ += realSeconds - deadlineSeconds;
@@ -61,21 +61,21 @@ void VirtualClock::advance(double targetSeconds, double limitSeconds, host::Wait
     // A sleep goes to the moment itself, so that the waits of the next frame need none; a quiet
     // wait sleeps on unless a key's moment ends it, and the waits after it catch up at once.
     const bool late = pacing == Pacing::quiet && !std::isfinite(nextStampedKeySeconds()) &&
-                      !std::isfinite(host_.nextScheduledKeySeconds(nowSeconds_));
+                      !std::isfinite(hooks_.nextScheduledKeySeconds(nowSeconds_));
     host_.sleepUntil(deadlineSeconds + (late ? quietLateSeconds : 0.0) + realOffsetSeconds_, why);
   }
 }
 
-double VirtualClock::pacedSeconds() {
-  return host_.realSeconds() - realOffsetSeconds_;
+double VirtualClock::hostSecondsAsMachine() {
+  return host_.pacedSeconds() - realOffsetSeconds_;
 }
 
 void VirtualClock::takeHostInput() {
   host::Input input;
   host_.takeInput(input);
   releaseAllKeys_ = releaseAllKeys_ || input.releaseAllKeys;
-  if (input.keys.empty() || !host_.liveKeysPlay()) return;
-  const double fromSeconds = std::max(pacedSeconds(), waitBeganSeconds_);
+  if (input.keys.empty() || !hooks_.liveKeysPlay()) return;
+  const double fromSeconds = std::max(hostSecondsAsMachine(), waitBeganSeconds_);
   for (const host::KeyEvent& event : input.keys) {
     // The event's moment lies on the grid after the one before, after the moment the wait that
     // saw it began and no earlier than it came; a replay comes to the same moment.
@@ -87,7 +87,7 @@ void VirtualClock::takeHostInput() {
     }
     lastKeySeconds_ = atSeconds;
     stamped_.push_back(StampedKey{atSeconds, event});
-    host_.liveKeyStamped(event, atSeconds, steps);
+    hooks_.liveKeyStamped(event, atSeconds, steps);
   }
 }
 
@@ -103,7 +103,7 @@ void VirtualClock::takeDue(host::Input& into) {
   into = host::Input{};
   into.releaseAllKeys = releaseAllKeys_;
   releaseAllKeys_ = false;
-  host_.takeScheduledKeys(nowSeconds_, into.keys);
+  hooks_.takeScheduledKeys(nowSeconds_, into.keys);
   while (!stamped_.empty() && stamped_.front().atSeconds <= nowSeconds_) {
     into.keys.push_back(stamped_.front().event);
     stamped_.pop_front();

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "host/host.h"
+#include "host/session_hooks.h"
 
 namespace machine {
 
@@ -15,8 +16,8 @@ enum class Pacing {
   quiet,  // nothing shows its end but a key: it may end late, at once when a key comes
 };
 
-// The lead over real time a frame-paced wait may end with: one frame of the 70 Hz screen.
-inline constexpr double frameLeadSeconds = 1.0 / 70.0;
+// The lead over the host's paced time a frame-paced wait may end with: one frame of the screen.
+inline constexpr double frameLeadSeconds = host::frameLeadSeconds;
 
 // How late a quiet wait may end: short of the lag the clock would give up as lost.
 inline constexpr double quietLateSeconds = 0.2;
@@ -27,8 +28,9 @@ inline constexpr double quietLateSeconds = 0.2;
 // wait is paced by frames.
 class VirtualClock {
  public:
-  // A clock at 0 that waits through `host` and asks it (or the session around it) for keys.
-  explicit VirtualClock(host::Host& host) : host_(host) {}
+  // A clock at 0 that waits through `host` and takes its keys, and tells `hooks` (the session
+  // layer) of each wait and asks it for the keys it schedules.
+  VirtualClock(host::Host& host, host::SessionHooks& hooks) : host_(host), hooks_(hooks) {}
 
   // The machine's time in seconds since it started.
   double now() const { return nowSeconds_; }
@@ -52,8 +54,8 @@ class VirtualClock {
   // when that lies ahead; on a host that follows real time, sleeps until real time gets there
   // (or within a frame of it, or later, as `pacing` allows).
   void advance(double targetSeconds, double limitSeconds, host::Wait why, Pacing pacing);
-  // The host's real time as the machine's: what the machine's time may not run ahead of.
-  double pacedSeconds();
+  // The host's paced time as the machine's: what the machine's time may not run ahead of.
+  double hostSecondsAsMachine();
   // Takes the host's input, stamping each key event on the grid after the wait began.
   void takeHostInput();
   // The moment of the first stamped key still to come, or infinity.
@@ -64,8 +66,9 @@ class VirtualClock {
   static constexpr double longestLagSeconds = 0.25;
 
   host::Host& host_;
+  host::SessionHooks& hooks_;
   double nowSeconds_ = 0;
-  double realOffsetSeconds_ = 0;  // real time at the machine's time 0
+  double realOffsetSeconds_ = 0;  // the host's paced time at the machine's time 0
   double waitBeganSeconds_ = 0;   // the machine's time when the current wait began
   double lastKeySeconds_ = 0;     // the moment of the last stamped key event
   std::deque<StampedKey> stamped_;

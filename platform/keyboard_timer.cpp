@@ -48,7 +48,7 @@ void sleepSeconds(int seconds) {
   const int64_t startTick = machine.ticks();
   const int64_t waitTicks = 18 * int64_t{seconds} + std::lround(seconds / 5.0);
   const double until = seconds == 0 ? std::numeric_limits<double>::infinity()
-                                    : machine.clock().hostTimeOfTick(startTick + waitTicks);
+                                    : machine.biosClock().hostTimeOfTick(startTick + waitTicks);
   while (machine.keyboard().strokeCount() == strokesBefore) {
     if (seconds > 0 && machine.ticks() - startTick >= waitTicks) return;
     machine.idle(until, host::Wait::timed);
@@ -61,7 +61,7 @@ float timerSeconds() {
   machine.service();
   const int64_t ticks = machine.ticks();
   machine.noteClockRead(ticks);
-  return static_cast<float>(machine.clock().secondsSinceMidnight(ticks));
+  return static_cast<float>(machine.biosClock().secondsSinceMidnight(ticks));
 }
 
 void pace(double seconds) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/session_hooks.h"
 #include "session/recording.h"
 #include "session/script.h"
 

@@ -1,9 +1,10 @@
-// The session layer: what it opens, and how it answers the hooks before passing each call on.
+// The session layer: what it opens, how it answers the hooks, and what it captures on the way.
 #include "session/session.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -33,7 +34,7 @@ void makeDirectory(const std::string& directory, const char* what) {
 
 }  // namespace
 
-SessionFiles::SessionFiles(const SessionSettings& settings)
+SessionParts::SessionParts(const SessionSettings& settings)
     : givenClockSeconds_(settings.clockSeconds), shotsDir_(settings.shotsDir) {
   if (settings.scriptText || !settings.scriptPath.empty()) {
     player_.emplace(openScript(settings), givenClockSeconds_,
@@ -56,9 +57,9 @@ SessionFiles::SessionFiles(const SessionSettings& settings)
   }
 }
 
-SessionFiles::~SessionFiles() = default;
+SessionParts::~SessionParts() = default;
 
-void SessionFiles::takeShot(const std::string& name) {
+void SessionParts::takeShot(const std::string& name) {
   if (shotsDir_.empty()) {
     if (!toldShotsSkipped_) {
       std::fprintf(stderr, "shot:%s and later shots skipped: no shots directory given\n",
@@ -71,12 +72,12 @@ void SessionFiles::takeShot(const std::string& name) {
 }
 
 Session::Session(const SessionSettings& settings, const HostMaker& makeInner)
-    : SessionFiles(settings), ForwardingHost(*(ownedInner_ = makeInner())) {
+    : SessionParts(settings), ForwardingHost(*(ownedInner_ = makeInner())) {
   playOverJumpingTime();
 }
 
 Session::Session(host::Host& inner, const SessionSettings& settings)
-    : SessionFiles(settings), ForwardingHost(inner) {
+    : SessionParts(settings), ForwardingHost(inner) {
   playOverJumpingTime();
 }
 
@@ -143,15 +144,12 @@ void Session::speaker(bool on) {
 
 void Session::textPrinted(int row, int column, int colour, std::string_view cp437Text) {
   if (transcript_) transcript_->textPrinted(row, column, colour, cp437Text);
-  ForwardingHost::textPrinted(row, column, colour, cp437Text);
 }
 
 host::WaitPlan Session::planWait(double nowSeconds, double untilSeconds, host::Wait why) {
   machineSeconds_ = nowSeconds;
-  // The host's own plan comes first: a window closed ends the run before anything plays.
-  host::WaitPlan plan = ForwardingHost::planWait(nowSeconds, untilSeconds, why);
   if (replay_) replay_->pull();
-  if (!player_) return plan;
+  if (!player_) return host::WaitPlan{.untilSeconds = untilSeconds};
   // A reader of the file sees the texts so far.
   if (transcript_ && (why == host::Wait::input || why == host::Wait::timed)) transcript_->flush();
   return player_->planWait(nowSeconds, untilSeconds, why);
@@ -160,30 +158,27 @@ host::WaitPlan Session::planWait(double nowSeconds, double untilSeconds, host::W
 void Session::waitEnded(double nowSeconds, host::Wait why) {
   machineSeconds_ = nowSeconds;
   if (player_) player_->waitEnded(nowSeconds, why);
-  ForwardingHost::waitEnded(nowSeconds, why);
 }
 
 double Session::nextScheduledKeySeconds(double nowSeconds) {
-  double nextSeconds = ForwardingHost::nextScheduledKeySeconds(nowSeconds);
+  double nextSeconds = std::numeric_limits<double>::infinity();
   if (player_) nextSeconds = std::min(nextSeconds, player_->nextScheduledKeySeconds(nowSeconds));
   if (replay_) nextSeconds = std::min(nextSeconds, replay_->nextKeySeconds(nowSeconds));
   return nextSeconds;
 }
 
 void Session::takeScheduledKeys(double nowSeconds, std::vector<host::KeyEvent>& into) {
-  ForwardingHost::takeScheduledKeys(nowSeconds, into);
   if (player_) player_->takeScheduledKeys(nowSeconds, into);
   if (replay_) replay_->takeDue(nowSeconds, into);
 }
 
 bool Session::liveKeysPlay() {
-  const bool innerPlays = ForwardingHost::liveKeysPlay();
-  return innerPlays && !(replay_ && replay_->playing());
+  return !(replay_ && replay_->playing());
 }
 
 void Session::liveKeyStamped(const host::KeyEvent& event, double atSeconds, int64_t steps) {
+  (void)atSeconds;
   if (recorder_) recorder_->event(event.down, event.biosWord, steps);
-  ForwardingHost::liveKeyStamped(event, atSeconds, steps);
 }
 
 }  // namespace session

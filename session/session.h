@@ -12,6 +12,7 @@
 
 #include "host/forwarding_host.h"
 #include "host/host.h"
+#include "host/session_hooks.h"
 #include "session/port_trace.h"
 #include "session/recording.h"
 #include "session/script_player.h"
@@ -23,14 +24,15 @@
 
 namespace session {
 
-// What a session reads and writes, opened before the host it wraps is made, so a file that
-// cannot be used ends the run before a window opens.
-class SessionFiles {
+// What a session plays and captures (its script player, replay, recorder and captures), made
+// with their files opened before the host it wraps is made, so a file that cannot be used ends
+// the run before a window opens.
+class SessionParts {
  protected:
   // Opens every file `settings` names; a script or recording that cannot be read throws
   // Stop{2, ...}, a capture that cannot be written Stop{1, ...}.
-  explicit SessionFiles(const SessionSettings& settings);
-  ~SessionFiles();
+  explicit SessionParts(const SessionSettings& settings);
+  ~SessionParts();
 
   // Writes the last presented frame as shotsDir/NAME.png.
   void takeShot(const std::string& name);
@@ -48,11 +50,11 @@ class SessionFiles {
   std::unique_ptr<host::Host> ownedInner_;  // the host wrapped, when the session made it
 };
 
-// Wraps any host and answers the session hooks: it plays a key script (always over a host
-// whose time jumps, where nothing else could type), plays back a recording in place of the
-// keyboard, records the live keys, and captures text, shots, sound and port accesses. Every
-// call is passed on to the host wrapped as well.
-class Session : private SessionFiles, public host::ForwardingHost {
+// Answers the machine's session hooks and wraps any host for what it captures: it plays a key
+// script (always over a host whose time jumps, where nothing else could type), plays back a
+// recording in place of the keyboard, records the live keys, and captures text, shots, sound
+// and port accesses. Every call of input and output is passed on to the host wrapped as well.
+class Session : private SessionParts, public host::ForwardingHost, public host::SessionHooks {
  public:
   // Makes the host to wrap, once the files are open.
   using HostMaker = std::function<std::unique_ptr<host::Host>()>;

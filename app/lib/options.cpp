@@ -62,19 +62,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     } else if (word == "--headless") {
       options.headless = true;
     } else if (word == "--script") {
-      if (!value(options.script)) break;
+      if (!value(options.scriptPath)) break;
     } else if (word == "--shots") {
       if (!value(options.shotsDir)) break;
     } else if (word == "--transcript") {
-      if (!value(options.transcriptFile)) break;
+      if (!value(options.transcriptPath)) break;
     } else if (word == "--audio") {
       if (!value(options.audioDir)) break;
     } else if (word == "--ports") {
-      if (!value(options.portsFile)) break;
+      if (!value(options.portTracePath)) break;
     } else if (word == "--record") {
-      if (!value(options.recordFile)) break;
+      if (!value(options.recordPath)) break;
     } else if (word == "--replay") {
-      if (!value(options.replayFile)) break;
+      if (!value(options.replayPath)) break;
     } else if (word == "--data") {
       if (!value(options.dataDir)) break;
     } else if (word == "--clock") {
@@ -122,7 +122,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   }
   if (parsed.error.empty() && !options.headless) {
     for (const std::string* headlessOnly :
-         {&options.script, &options.shotsDir, &options.audioDir, &options.portsFile}) {
+         {&options.scriptPath, &options.shotsDir, &options.audioDir, &options.portTracePath}) {
       if (!headlessOnly->empty()) {
         parsed.error = "--script, --shots, --audio and --ports need --headless";
         break;
@@ -130,7 +130,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (parsed.error.empty() && options.headless &&
-      !(options.recordFile.empty() && options.replayFile.empty())) {
+      !(options.recordPath.empty() && options.replayPath.empty())) {
     parsed.error =
         "--record and --replay are for the window (a recording replays headless with "
         "--script)";
@@ -139,7 +139,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       (options.fullscreen || options.volumePercent || options.muted)) {
     parsed.error = "--fullscreen, --window, --volume and --mute are for the window";
   }
-  if (parsed.error.empty() && !options.recordFile.empty() && !options.replayFile.empty()) {
+  if (parsed.error.empty() && !options.recordPath.empty() && !options.replayPath.empty()) {
     parsed.error = "--record and --replay cannot go together";
   }
   return parsed;

@@ -13,13 +13,13 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
-  std::string script;  // key script file, or "-" for standard input
+  std::string scriptPath;  // key script file, or "-" for standard input
   std::string shotsDir;
-  std::string transcriptFile;
+  std::string transcriptPath;
   std::string audioDir;
-  std::string portsFile;
-  std::string recordFile;              // the window's session written as a recording
-  std::string replayFile;              // a recording played back in the window
+  std::string portTracePath;
+  std::string recordPath;              // the window's session written as a recording
+  std::string replayPath;              // a recording played back in the window
   std::optional<double> clockSeconds;  // time of day at start
   std::string dataDir;
   bool cardPresent = true;

@@ -68,11 +68,11 @@ double windowTimeOfDay(const Options& options) {
 
 // The session over the window host the options ask for, and the time of day its machine
 // starts at.
-MadeHost makeWindowHost(const Options& options) {
+MadeSession makeWindowSession(const Options& options) {
   session::SessionSettings settings;
-  settings.recordPath = options.recordFile;
-  settings.replayPath = options.replayFile;
-  settings.transcriptPath = options.transcriptFile;
+  settings.recordPath = options.recordPath;
+  settings.replayPath = options.replayPath;
+  settings.transcriptPath = options.transcriptPath;
   settings.recordTimeOfDaySeconds = windowTimeOfDay(options);
   host::WindowSettings window;
   setPlayerSettings(window, options);
@@ -80,7 +80,7 @@ MadeHost makeWindowHost(const Options& options) {
   window.noticeGlyphs = machine::vgaFont8x16;
   // A new player learns in the intro that Tab held skips it.
   window.introHint = true;
-  MadeHost made;
+  MadeSession made;
   // The session's files are opened first: one that cannot be used ends the run before a window
   // opens. The display scales as the player's settings say, so the two never disagree.
   made.session = std::make_unique<session::Session>(settings, [&window] {
@@ -110,7 +110,9 @@ int runKopflos(const Options& options) {
     config.currentDirectory = host::pathFromUtf8(options.dataDir);
   }
   config.card = {options.cardPresent, static_cast<uint16_t>(options.cardPort), options.cardDma};
-  return runOnMadeHost(
-      [&options] { return options.headless ? makeHeadlessHost(options) : makeWindowHost(options); },
+  return runOnMadeSession(
+      [&options] {
+        return options.headless ? makeHeadlessSession(options) : makeWindowSession(options);
+      },
       config);
 }

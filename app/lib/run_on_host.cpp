@@ -15,18 +15,19 @@
 namespace {
 
 // Runs the program on a machine over `made`; a Stop thrown by the host is left to the caller.
-int runProgramOn(const MadeHost& made, const machine::MachineConfig& config) {
+int runProgramOn(const MadeSession& made, const machine::MachineConfig& config) {
   std::error_code error;
   if (!std::filesystem::is_directory(config.currentDirectory, error)) {
     std::fprintf(stderr, "kopflos: data directory %s not found\n",
                  host::utf8Of(config.currentDirectory).c_str());
     return 2;
   }
-  session::Session& host = *made.session;
-  machine::Machine machine(host, config);
-  if (host.tracesPorts()) {
-    machine.bus().setTrace([&host](bool isWrite, uint16_t port, uint8_t value) {
-      host.portAccess(isWrite, port, value);
+  // The session is both the machine's host (wrapping the back end) and its hooks.
+  session::Session& session = *made.session;
+  machine::Machine machine(session, session, config);
+  if (session.tracesPorts()) {
+    machine.bus().setTrace([&session](bool isWrite, uint16_t port, uint8_t value) {
+      session.portAccess(isWrite, port, value);
     });
   }
   // Detached however the run ends, before the machine goes.
@@ -41,7 +42,7 @@ int runProgramOn(const MadeHost& made, const machine::MachineConfig& config) {
   } catch (const ProgramEnd& end) {
     if (!end.message.empty()) {
       machine.presentIfChanged(true);
-      host.holdLastScreen(end.message);
+      session.holdLastScreen(end.message);
     }
     return end.exitStatus;
   }
@@ -52,17 +53,17 @@ int runProgramOn(const MadeHost& made, const machine::MachineConfig& config) {
 
 session::SessionSettings headlessSessionSettings(const Options& options) {
   session::SessionSettings settings;
-  settings.scriptPath = options.script;
+  settings.scriptPath = options.scriptPath;
   settings.shotsDir = options.shotsDir;
-  settings.transcriptPath = options.transcriptFile;
+  settings.transcriptPath = options.transcriptPath;
   settings.audioDir = options.audioDir;
-  settings.portTracePath = options.portsFile;
+  settings.portTracePath = options.portTracePath;
   settings.clockSeconds = options.clockSeconds;
   return settings;
 }
 
-MadeHost makeHeadlessHost(const Options& options, const session::Session::HostMaker& make) {
-  MadeHost made;
+MadeSession makeHeadlessSession(const Options& options, const session::Session::HostMaker& make) {
+  MadeSession made;
   made.session = std::make_unique<session::Session>(
       headlessSessionSettings(options), make ? make : [] {
         return std::unique_ptr<host::Host>(std::make_unique<host::JumpingHost>());
@@ -72,7 +73,8 @@ MadeHost makeHeadlessHost(const Options& options, const session::Session::HostMa
   return made;
 }
 
-int runOnMadeHost(const std::function<MadeHost()>& makeHost, machine::MachineConfig config) {
+int runOnMadeSession(const std::function<MadeSession()>& makeSession,
+                     machine::MachineConfig config) {
   // First of all, before a window opens: the game would otherwise meet every file empty.
   std::error_code unreadable;
   if (std::filesystem::is_directory(config.currentDirectory, unreadable)) {
@@ -81,7 +83,7 @@ int runOnMadeHost(const std::function<MadeHost()>& makeHost, machine::MachineCon
     }
   }
   try {
-    const MadeHost made = makeHost();
+    const MadeSession made = makeSession();
     config.timeOfDaySeconds = made.timeOfDaySeconds;
     int status = 0;
     try {

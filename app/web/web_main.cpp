@@ -45,7 +45,7 @@ extern "C" {
 // /tmp/recording.txt; returns the exit status.
 EMSCRIPTEN_KEEPALIVE int kopflos_play(double timeOfDaySeconds) {
   const Options options;
-  return runOnMadeHost(
+  return runOnMadeSession(
       [timeOfDaySeconds] {
         session::SessionSettings settings;
         settings.recordPath = recordingPath;
@@ -55,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE int kopflos_play(double timeOfDaySeconds) {
         const double timeOfDay = host::parseTimeOfDay(host::formatTimeOfDay(timeOfDaySeconds))
                                      .value_or(timeOfDaySeconds);
         settings.recordTimeOfDaySeconds = timeOfDay;
-        MadeHost made;
+        MadeSession made;
         made.session = std::make_unique<session::Session>(settings, [] {
           return std::unique_ptr<host::Host>(std::make_unique<host::WebHost>());
         });
@@ -112,10 +112,10 @@ EMSCRIPTEN_KEEPALIVE int kopflos_run_script(const char* extraOption, const char*
     return 2;
   }
   const Options& options = parsed.options;
-  return runOnMadeHost(
+  return runOnMadeSession(
       [&options] {
         host::PageScriptHost* page = nullptr;
-        MadeHost made = makeHeadlessHost(options, [&page] {
+        MadeSession made = makeHeadlessSession(options, [&page] {
           auto pageHost = std::make_unique<host::PageScriptHost>();
           page = pageHost.get();
           return std::unique_ptr<host::Host>(std::move(pageHost));

@@ -84,8 +84,8 @@ double SdlHost::wallSeconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / counterTicksPerSecond_;
 }
 
-double SdlHost::realSeconds() {
-  return pacedSeconds();
+double SdlHost::pacedSeconds() {
+  return currentPacedSeconds();
 }
 
 void SdlHost::sleepUntil(double untilSeconds, Wait why) {
@@ -94,7 +94,7 @@ void SdlHost::sleepUntil(double untilSeconds, Wait why) {
   const bool exact = why == Wait::clock || why == Wait::port;
   // While paused the machine's time stands, so no moment comes; fast forward comes to it sooner.
   const double remainingSeconds = paused() ? std::numeric_limits<double>::infinity()
-                                           : (untilSeconds - pacedSeconds()) / paceRate();
+                                           : (untilSeconds - currentPacedSeconds()) / paceRate();
   if (!(remainingSeconds > 0)) return;
   // Any wait will do: a silent intro rests the device as a silent chooser does.
   audio_->restIfQuiet(wallSeconds());
@@ -136,12 +136,6 @@ void SdlHost::takeInput(Input& into) {
   into = Input{};
   into.keys = std::move(taken_);
   taken_.clear();
-}
-
-WaitPlan SdlHost::planWait(double nowSeconds, double untilSeconds, Wait why) {
-  (void)nowSeconds, (void)why;
-  stopIfClosed();
-  return WaitPlan{.untilSeconds = untilSeconds};
 }
 
 void SdlHost::present(const Frame& frame) {

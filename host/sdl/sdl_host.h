@@ -54,7 +54,7 @@ class SdlHost : public Host {
 
   // Real time as the machine follows it: standing while paused, eight times as fast while the
   // fast-forward key is held.
-  double realSeconds() override;
+  double pacedSeconds() override;
   // Sleeps until `untilSeconds` or an event, serving the window meanwhile; throws Stop once the
   // window was closed or a signal came.
   void sleepUntil(double untilSeconds, Wait why) override;
@@ -67,8 +67,6 @@ class SdlHost : public Host {
   void queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) override;
   // Keeps the last screen until a key is pressed or the window is closed; throws Stop on a signal.
   void holdLastScreen(std::string_view message) override;
-  // Throws Stop once the window was closed or a signal came, before a wait begins.
-  WaitPlan planWait(double nowSeconds, double untilSeconds, Wait why) override;
 
   // Whether the emulated PC is paused: its clock, sound and keys stand still.
   bool paused() const { return pausedAtSeconds_.has_value(); }
@@ -131,7 +129,7 @@ class SdlHost : public Host {
   void runDueTimers();
   // The host's time for the machine: real time standing while paused, and eight times as fast
   // while fast forward runs.
-  double pacedSeconds() const;
+  double currentPacedSeconds() const;
   // Asks the window system for new events and takes them all, without waiting.
   void pollEvents();
   // Takes the events SDL has already queued, then redraws if the window asked for it.

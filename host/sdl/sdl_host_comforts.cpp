@@ -165,11 +165,11 @@ double SdlHost::paceRate() const {
 }
 
 void SdlHost::rebasePace() {
-  pacedAtRebaseSeconds_ = pacedSeconds();
+  pacedAtRebaseSeconds_ = currentPacedSeconds();
   rebasedAtSeconds_ = wallSeconds();
 }
 
-double SdlHost::pacedSeconds() const {
+double SdlHost::currentPacedSeconds() const {
   // Counted on from the last change of rate, so fast forward and pauses add up exactly.
   return pacedAtRebaseSeconds_ + (wallSeconds() - rebasedAtSeconds_) * paceRate();
 }

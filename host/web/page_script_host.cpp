@@ -8,8 +8,8 @@ namespace host {
 
 PageScriptHost::PageScriptHost() : lastYieldSeconds_(web::pageSeconds()) {}
 
-void PageScriptHost::waitEnded(double nowSeconds, Wait why) {
-  JumpingHost::waitEnded(nowSeconds, why);
+void PageScriptHost::sleepUntil(double untilSeconds, Wait why) {
+  JumpingHost::sleepUntil(untilSeconds, why);
   if (web::pageSeconds() - lastYieldSeconds_ < yieldIntervalSeconds) return;
   drawLastFrame();
   web::sleepOnPage(0);

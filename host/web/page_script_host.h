@@ -13,8 +13,8 @@ class PageScriptHost : public JumpingHost {
  public:
   PageScriptHost();
 
-  // Gives the page control now and then as waits end.
-  void waitEnded(double nowSeconds, Wait why) override;
+  // Jumps to `untilSeconds`, giving the page control now and then.
+  void sleepUntil(double untilSeconds, Wait why) override;
   // Keeps the frame for the canvas.
   void present(const Frame& frame) override;
   // Shows the last frame on the canvas.

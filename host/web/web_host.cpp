@@ -13,7 +13,7 @@ WebHost::WebHost() : startSeconds_(web::pageSeconds()) {}
 
 void WebHost::sleepUntil(double untilSeconds, Wait why) {
   if (takePageEvents() || releaseTakenKeys()) return;
-  const double remainingSeconds = untilSeconds - realSeconds();
+  const double remainingSeconds = untilSeconds - pacedSeconds();
   if (!(remainingSeconds > 0)) return;
   // Each wake of the page costs the browser more than the program's work between two key
   // reads, so a wait for a key sleeps at least a while unless a key comes; the machine's clock
@@ -21,13 +21,13 @@ void WebHost::sleepUntil(double untilSeconds, Wait why) {
   // the clock sleeps at least until the next frame may be shown, since what the program does
   // before then is seen only then. While a held key repeats or the card plays, the device's
   // next moment is kept to exactly.
-  const bool quiet = heldKeys_.empty() && realSeconds() >= audioEndsSeconds_;
+  const bool quiet = heldKeys_.empty() && pacedSeconds() >= audioEndsSeconds_;
   double shortestSleepSeconds = 0;
   if (quiet && why == Wait::input) shortestSleepSeconds = shortestKeySleepSeconds;
   if (quiet && why == Wait::clock) shortestSleepSeconds = shortestClockSleepSeconds;
   const double sleepSeconds = std::max(remainingSeconds, shortestSleepSeconds);
   web::sleepOnPage(std::min(sleepSeconds, waitingReleases_.empty() ? 1.0 : takenSleepSeconds));
-  lastYieldSeconds_ = realSeconds();
+  lastYieldSeconds_ = pacedSeconds();
 }
 
 bool WebHost::takePageEvents() {
@@ -88,8 +88,8 @@ bool WebHost::releaseTakenKeys() {
   for (auto waiting = waitingReleases_.begin(); waiting != waitingReleases_.end();) {
     const auto press = presses_.find(waiting->second.keyId);
     const bool taken = press == presses_.end() || press->second.answered ||
-                       (press->second.atSeconds >= 0 &&
-                        machineSeconds_ >= press->second.atSeconds + takenHoldSeconds);
+                       (press->second.handedSeconds >= 0 &&
+                        pacedSeconds() >= press->second.handedSeconds + takenHoldPageSeconds);
     if (!taken) {
       ++waiting;
       continue;
@@ -103,25 +103,20 @@ bool WebHost::releaseTakenKeys() {
   return released;
 }
 
-WaitPlan WebHost::planWait(double nowSeconds, double untilSeconds, Wait why) {
-  machineSeconds_ = nowSeconds;
-  return Host::planWait(nowSeconds, untilSeconds, why);
-}
-
-void WebHost::liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) {
-  (void)steps;
-  const auto press = presses_.find(event.keyId);
-  if (event.down && press != presses_.end()) press->second = Press{.atSeconds = atSeconds};
-}
-
 void WebHost::takeInput(Input& into) {
   takePageEvents();
   releaseTakenKeys();
   // A run that never needs to sleep still gives the page control now and then.
-  if (realSeconds() - lastYieldSeconds_ >= yieldIntervalSeconds) {
+  if (pacedSeconds() - lastYieldSeconds_ >= yieldIntervalSeconds) {
     web::sleepOnPage(0);
-    lastYieldSeconds_ = realSeconds();
+    lastYieldSeconds_ = pacedSeconds();
     takePageEvents();
+  }
+  // The hold of a press handed over now counts from now.
+  const double nowSeconds = pacedSeconds();
+  for (const KeyEvent& event : due_) {
+    const auto press = presses_.find(event.keyId);
+    if (event.down && press != presses_.end()) press->second = Press{.handedSeconds = nowSeconds};
   }
   into = Input{};
   into.keys = std::move(due_);
@@ -131,13 +126,13 @@ void WebHost::takeInput(Input& into) {
 void WebHost::present(const Frame& frame) {
   web::drawPixelsOnPage(frame.pixels, frame.paletteRgb, frame.width, frame.height);
   // A frame after a press is the program's answer to it.
-  for (auto& [keyId, press] : presses_) press.answered = press.answered || press.atSeconds >= 0;
+  for (auto& [keyId, press] : presses_) press.answered = press.answered || press.handedSeconds >= 0;
 }
 
 void WebHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
   const double bytesPerSecond = static_cast<double>(rateHz) * std::max(channelCount, 1);
   if (bytesPerSecond > 0) {
-    audioEndsSeconds_ = std::max(audioEndsSeconds_, realSeconds()) +
+    audioEndsSeconds_ = std::max(audioEndsSeconds_, pacedSeconds()) +
                         static_cast<double>(bytes.size()) / bytesPerSecond;
   }
   web::queueOnPage(bytes, rateHz, channelCount);

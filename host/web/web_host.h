@@ -17,10 +17,11 @@ class WebHost : public Host {
   WebHost();
 
   // Seconds of the page's clock since the host was made.
-  double realSeconds() override { return web::pageSeconds() - startSeconds_; }
+  double pacedSeconds() override { return web::pageSeconds() - startSeconds_; }
   // Gives the page control until `untilSeconds` or a key event.
   void sleepUntil(double untilSeconds, Wait why) override;
-  // Hands over the key events the page has seen, giving the page control now and then.
+  // Hands over the key events the page has seen, giving the page control now and then; a
+  // press's hold is counted from here.
   void takeInput(Input& into) override;
   // Shows `frame` on the canvas.
   void present(const Frame& frame) override;
@@ -30,10 +31,6 @@ class WebHost : public Host {
   void speaker(bool on) override;
   // Keeps the last screen until a key is pressed.
   void holdLastScreen(std::string_view message) override;
-  // Notes the machine's time as a wait begins.
-  WaitPlan planWait(double nowSeconds, double untilSeconds, Wait why) override;
-  // Notes the moment a press got, for a release that waits until the key is taken.
-  void liveKeyStamped(const KeyEvent& event, double atSeconds, int64_t steps) override;
 
   // How long a release `whenTaken` keeps its key down at most, in the machine's time. The
   // chooser tests each of its three reads for a key of its own and the replay question each of
@@ -42,6 +39,17 @@ class WebHost : public Host {
   // each meets the next of the question's reads and the next but one of the chooser's. The
   // first repeat and three more meet every read; the hold lasts to halfway past a fifth.
   static constexpr double takenHoldSeconds = 0.5 + 4.5 / 10.9;
+
+  // The same hold on the page's clock, counted from the moment takeInput handed the press over.
+  // The machine stamps a key it takes from then to a frame's lead and a grid step later (its
+  // time may run up to frameLeadSeconds ahead of the page's), so the release, handed over this
+  // long after the press, gets a moment no later than takenHoldSeconds after the press's, but
+  // for the time until the next hand-over.
+  static constexpr double takenHoldPageSeconds =
+      takenHoldSeconds - frameLeadSeconds - keyGridSeconds;
+  // Even a press stamped that much late and a release stamped at once still come after the
+  // fifth repeat.
+  static_assert(takenHoldPageSeconds - frameLeadSeconds - keyGridSeconds > 0.5 + 4.0 / 10.9);
 
  private:
   // A key held down: what pairs its release with its press, and the word it typed.
@@ -57,7 +65,8 @@ class WebHost : public Host {
   // Every held key goes up, as the page lost the keyboard.
   void releaseHeldKeys();
   // Lets go of the keys whose release waits, once the program has shown a frame since their
-  // press (it answered) or they have been down `takenHoldSeconds`; returns whether any went up.
+  // press was handed over (it answered) or they have been down `takenHoldPageSeconds`; returns
+  // whether any went up.
   bool releaseTakenKeys();
 
   // The shortest sleep of a wait for a key: at most about 30 wakes a second where the program
@@ -75,9 +84,9 @@ class WebHost : public Host {
   // The longest sleep while a release waits: the machine then keeps close to real time, so the
   // release meets the moment the program answered rather than a repeat after it.
   static constexpr double takenSleepSeconds = 0.01;
-  // A press whose release may wait: its moment once stamped, and whether a frame came since.
+  // A press whose release may wait: when it was handed over, and whether a frame came since.
   struct Press {
-    double atSeconds = -1;  // not stamped yet
+    double handedSeconds = -1;  // the page's clock at the hand-over; not handed over yet
     bool answered = false;
   };
   double startSeconds_ = 0;
@@ -88,7 +97,6 @@ class WebHost : public Host {
   std::unordered_map<std::string, int> keyIds_;        // one id for each place, given as met
   std::unordered_map<int, Press> presses_;             // by key id, while the key is held
   std::unordered_map<std::string, KeyEvent> waitingReleases_;  // by place, until taken
-  double machineSeconds_ = 0;  // the machine's time at the last wait
 };
 
 }  // namespace host

@@ -16,11 +16,11 @@ TEST(Options, ReadsEveryOption) {
   ASSERT_EQ(parsed.error, "");
   const Options& options = parsed.options;
   EXPECT_TRUE(options.headless);
-  EXPECT_EQ(options.script, "s.txt");
+  EXPECT_EQ(options.scriptPath, "s.txt");
   EXPECT_EQ(options.shotsDir, "shots");
-  EXPECT_EQ(options.transcriptFile, "t.txt");
+  EXPECT_EQ(options.transcriptPath, "t.txt");
   EXPECT_EQ(options.audioDir, "audio");
-  EXPECT_EQ(options.portsFile, "p.txt");
+  EXPECT_EQ(options.portTracePath, "p.txt");
   EXPECT_DOUBLE_EQ(*options.clockSeconds, 86398.5);
   EXPECT_EQ(options.dataDir, "data");
   EXPECT_TRUE(options.cardPresent);

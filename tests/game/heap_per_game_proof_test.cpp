@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "game/main_program.h"
-#include "host/forwarding_host.h"
 #include "host/host.h"
 #include "host/jumping_host.h"
 #include "machine/machine.h"
@@ -17,6 +16,7 @@
 #include "platform/program_end.h"
 #include "session/session.h"
 #include "state/game_state.h"
+#include "support/forwarding_hooks.h"
 #include "support/proof_support.h"
 
 namespace {
@@ -47,11 +47,11 @@ class GamesWords : public std::streambuf {
   const char* lastGame_ = "1 <esc> a b n ";
 };
 
-// Passes everything on, and notes the heap in use each time the replay question is asked.
-class HeapNotingHost : public host::ForwardingHost {
+// Passes every hook on, and notes the heap in use each time the replay question is asked.
+class HeapNotingHooks : public testing_support::ForwardingHooks {
  public:
   // Room for `questions` notes is made now, so the notes themselves take no heap later.
-  HeapNotingHost(host::Host& inner, size_t questions) : ForwardingHost(inner) {
+  HeapNotingHooks(host::SessionHooks& inner, size_t questions) : ForwardingHooks(inner) {
     heapInUseAtQuestion.reserve(questions);
   }
 
@@ -59,7 +59,7 @@ class HeapNotingHost : public host::ForwardingHost {
     if (cp437Text.find("Nochmal spielen") != std::string_view::npos) {
       heapInUseAtQuestion.push_back(mallinfo2().uordblks);
     }
-    ForwardingHost::textPrinted(row, column, colour, cp437Text);
+    ForwardingHooks::textPrinted(row, column, colour, cp437Text);
   }
 
   std::vector<size_t> heapInUseAtQuestion;
@@ -76,11 +76,11 @@ TEST(HeapPerGame, AThousandGamesHoldNoMoreHeapThanTen) {
   settings.standardInput = &wordStream;
   host::JumpingHost backEnd;
   session::Session headless(backEnd, settings);
-  HeapNotingHost host(headless, games + 1);
+  HeapNotingHooks hooks(headless, games + 1);
 
   machine::MachineConfig config;
   config.currentDirectory = directory;
-  machine::Machine machine(host, config);
+  machine::Machine machine(headless, hooks, config);
   gameState = GameState{};
   attachMachine(machine);
   int exitStatus = -1;
@@ -92,11 +92,11 @@ TEST(HeapPerGame, AThousandGamesHoldNoMoreHeapThanTen) {
   detachMachine();
 
   ASSERT_EQ(exitStatus, 0);
-  ASSERT_EQ(host.heapInUseAtQuestion.size(), size_t{games} + 1);
+  ASSERT_EQ(hooks.heapInUseAtQuestion.size(), size_t{games} + 1);
   // By the hundredth game every buffer has reached its size; what the 900 after it add is a
   // leak, and one of even a few bytes a game passes the allocator's own slack.
-  const auto atHundredth = static_cast<long>(host.heapInUseAtQuestion[99]);
-  const auto atLast = static_cast<long>(host.heapInUseAtQuestion[games - 1]);
+  const auto atHundredth = static_cast<long>(hooks.heapInUseAtQuestion[99]);
+  const auto atLast = static_cast<long>(hooks.heapInUseAtQuestion[games - 1]);
   EXPECT_LE(atLast - atHundredth, 4096) << "bytes more on the heap after 900 more games";
   removeUnlessFailed(directory);
 }

@@ -151,7 +151,7 @@ class PlayFixture : public ::testing::Test {
   // The game's files are where the program looks for them, in a directory the test owns.
   std::filesystem::path dataDirectory = dataDirectoryCopy();
   KeyFeedHost host;
-  machine::Machine machine{host, configIn(dataDirectory)};
+  machine::Machine machine{host, host, configIn(dataDirectory)};
 };
 
 }  // namespace play_testing

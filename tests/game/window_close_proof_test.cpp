@@ -16,6 +16,7 @@
 #include "platform/program_end.h"
 #include "session/session.h"
 #include "state/game_state.h"
+#include "support/forwarding_hooks.h"
 #include "support/proof_support.h"
 #include "tools/make-assets/data_files.h"
 
@@ -27,11 +28,12 @@ using namespace proof_testing;
 // When the window is closed.
 enum class Moment { intro, song, shot, results };
 
-// A host that passes everything on to another and, at the chosen moment, ends the run from a
-// wait as the SDL host does when its window is closed.
-class WindowClosingHost : public host::ForwardingHost {
+// A watch on a session that passes everything on to it and, at the chosen moment, ends the run
+// from a wait as the SDL host does when its window is closed.
+class WindowClosingHost : public host::ForwardingHost, public testing_support::ForwardingHooks {
  public:
-  WindowClosingHost(host::Host& inner, Moment moment) : ForwardingHost(inner), moment_(moment) {}
+  WindowClosingHost(session::Session& inner, Moment moment)
+      : ForwardingHost(inner), ForwardingHooks(inner), moment_(moment) {}
 
   host::WaitPlan planWait(double nowSeconds, double untilSeconds, host::Wait why) override {
     if (!closed && closesNow(nowSeconds, why)) {
@@ -39,7 +41,7 @@ class WindowClosingHost : public host::ForwardingHost {
       soundPlayingWhenClosed = speakerOn_;
       throw host::Stop{0, "window closed"};
     }
-    return ForwardingHost::planWait(nowSeconds, untilSeconds, why);
+    return ForwardingHooks::planWait(nowSeconds, untilSeconds, why);
   }
   void speaker(bool on) override {
     if (on) ++soundsStarted_;
@@ -50,7 +52,7 @@ class WindowClosingHost : public host::ForwardingHost {
   void textPrinted(int row, int column, int colour, std::string_view cp437Text) override {
     // Only the results print on the last row of the 640x480 screen: their key prompt.
     if (row == 29 && column == 1) resultsShown_ = true;
-    ForwardingHost::textPrinted(row, column, colour, cp437Text);
+    ForwardingHooks::textPrinted(row, column, colour, cp437Text);
   }
 
   bool closed = false;
@@ -99,11 +101,11 @@ struct RunEnd {
   int freeFileNumberAtEnd = 0;  // as the unwinding left it, before the machine is detached
 };
 
-// Runs the whole program as the executable does, from a fresh start, on `host`.
-RunEnd runProgramOn(host::Host& host, const fs::path& directory) {
+// Runs the whole program as the executable does, from a fresh start, on `host` with `hooks`.
+RunEnd runProgramOn(host::Host& host, host::SessionHooks& hooks, const fs::path& directory) {
   machine::MachineConfig config;
   config.currentDirectory = directory;  // no BLASTER: the machine sets up its own card's
-  machine::Machine machine(host, config);
+  machine::Machine machine(host, hooks, config);
   gameState = GameState{};
   attachMachine(machine);
   RunEnd how;
@@ -150,7 +152,7 @@ TEST_P(WindowClosed, UnwindsCleanlyAndTheNextRunStartsAfresh) {
     host::JumpingHost backEnd;
     session::Session headless(backEnd, settings);
     WindowClosingHost host(headless, c.moment);
-    const RunEnd how = runProgramOn(host, directory_);
+    const RunEnd how = runProgramOn(host, host, directory_);
     ASSERT_TRUE(host.closed) << "the run ended before the window was closed";
     ASSERT_TRUE(how.stopped) << "the program caught the host's stop: " << how.end.message;
     EXPECT_EQ(how.stop.exitStatus, 0);
@@ -171,7 +173,7 @@ TEST_P(WindowClosed, UnwindsCleanlyAndTheNextRunStartsAfresh) {
   settings.scriptText = "1 <space> <esc> x y n";
   host::JumpingHost backEnd;
   session::Session headless(backEnd, settings);
-  const RunEnd next = runProgramOn(headless, directory_);
+  const RunEnd next = runProgramOn(headless, headless, directory_);
   EXPECT_TRUE(next.ended);
   EXPECT_EQ(next.end.exitStatus, 0);
   EXPECT_EQ(next.end.message, "");

@@ -61,7 +61,7 @@ struct Card {
   void waitUntil(double seconds) { clock.wait(seconds, host::Wait::clock); }
 
   testing_support::PlayingHost host;
-  machine::VirtualClock clock{host};
+  machine::VirtualClock clock{host, host};
   machine::Memory memory;
   machine::DmaController dma{memory};
   machine::IoBus bus;

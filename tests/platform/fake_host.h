@@ -40,5 +40,5 @@ struct AttachedMachine {
   AttachedMachine& operator=(const AttachedMachine&) = delete;
 
   FakeHost host;
-  machine::Machine machine{host, machine::MachineConfig{}};
+  machine::Machine machine{host, host, machine::MachineConfig{}};
 };

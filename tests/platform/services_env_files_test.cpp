@@ -42,7 +42,7 @@ TEST(Environment, TheMachineAnnouncesItsCardOnlyWhenBlasterIsNotSetAtAll) {
     machine::MachineConfig config;
     config.environment = c.hostEnvironment;
     config.card = c.card;
-    machine::Machine machine(host, config);
+    machine::Machine machine(host, host, config);
     attachMachine(machine);
     EXPECT_EQ(getEnvVar("BLASTER"), c.blaster);
     EXPECT_EQ(getEnvVar("blaster"), "");  // names match exactly
@@ -54,7 +54,7 @@ TEST(Environment, SetReplacesAVariableOrAddsIt) {
   testing_support::ScriptedHost host;
   machine::MachineConfig config;
   config.environment = {"PATH=/bin", "BLASTER=A220 D1"};
-  machine::Machine machine(host, config);
+  machine::Machine machine(host, host, config);
   attachMachine(machine);
   machine.setEnvironment("BLASTER", "");
   machine.setEnvironment("COMSPEC", "C:\\COMMAND.COM");
@@ -74,7 +74,7 @@ class Files : public ::testing::Test {
     fs::remove_all(directory);
     fs::create_directories(directory / "sub");
     config.currentDirectory = directory;
-    machine = std::make_unique<machine::Machine>(host, config);
+    machine = std::make_unique<machine::Machine>(host, host, config);
     attachMachine(*machine);
   }
   void TearDown() override {
@@ -125,7 +125,7 @@ TEST_F(Files, OnAReadOnlyDriveAMissingFileReadsEmptyAndNothingIsWritten) {
   const auto writtenAt = fs::last_write_time(directory / "song.wav");
   detachMachine();
   config.driveReadOnly = true;
-  machine = std::make_unique<machine::Machine>(host, config);
+  machine = std::make_unique<machine::Machine>(host, host, config);
   attachMachine(*machine);
   openFile("dat1.pcx", 1);
   EXPECT_EQ(fileLength(1), 0);
@@ -198,7 +198,7 @@ TEST_F(Files, AnEmptyFilesNegativePaletteOffsetIsABadRecord) {
 
 TEST(Ports, ReachTheBusAndRefuseValuesOutOfRange) {
   testing_support::ScriptedHost host;
-  machine::Machine machine(host, machine::MachineConfig{});
+  machine::Machine machine(host, host, machine::MachineConfig{});
   attachMachine(machine);
   machine.vga().setMode(machine::VideoMode::vga320x200);
   outPort(0x3C7, 31);
@@ -212,7 +212,7 @@ TEST(Ports, ReachTheBusAndRefuseValuesOutOfRange) {
 
 TEST(DosBuffers, LieInConventionalMemoryAndHoldWhatIsFilledIn) {
   testing_support::ScriptedHost host;
-  machine::Machine machine(host, machine::MachineConfig{});
+  machine::Machine machine(host, host, machine::MachineConfig{});
   attachMachine(machine);
   {
     DosBuffer buffer(7053);
@@ -228,7 +228,7 @@ TEST(DosBuffers, LieInConventionalMemoryAndHoldWhatIsFilledIn) {
 
 TEST(EndProgram, EndsWithStatusZeroAndNoMessage) {
   testing_support::ScriptedHost host;
-  machine::Machine machine(host, machine::MachineConfig{});
+  machine::Machine machine(host, host, machine::MachineConfig{});
   attachMachine(machine);
   try {
     endProgram();

@@ -23,7 +23,7 @@ class Services : public ::testing::Test {
   void TearDown() override { detachMachine(); }
 
   testing_support::ScriptedHost host;
-  machine::Machine machine{host, machine::MachineConfig{}};
+  machine::Machine machine{host, host, machine::MachineConfig{}};
 };
 
 TEST_F(Services, ReadKeyNowGivesCharactersAndNulScanCodeForKeysWithout) {
@@ -113,7 +113,7 @@ TEST(KeySpin, AMinuteOfNothingButEmptyReadsWaitsForTheNextKeyAndAnythingElseKeep
     machine::MachineConfig config;
     config.currentDirectory = drive;
     config.driveReadOnly = true;
-    machine::Machine machine{host, config};
+    machine::Machine machine{host, host, config};
     attachMachine(machine);
     machine.vga().setMode(machine::VideoMode::vga320x200);
     openFile("spin.bin", 1);

@@ -63,7 +63,7 @@ class ScreensTest : public ::testing::Test {
     directory = freshDirectory();
     machine::MachineConfig config;
     config.currentDirectory = directory;
-    machine = std::make_unique<machine::Machine>(host, config);
+    machine = std::make_unique<machine::Machine>(host, host, config);
     attachMachine(*machine);
   }
   void TearDown() override {

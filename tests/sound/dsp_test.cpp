@@ -31,7 +31,7 @@ struct StandInCard : machine::PortDevice {
   }
   float clockReading() {
     machine::Machine& m = machine.machine;
-    return static_cast<float>(m.clock().secondsSinceMidnight(m.ticks()));
+    return static_cast<float>(m.biosClock().secondsSinceMidnight(m.ticks()));
   }
   uint8_t readPort(uint16_t port) override {
     if (port == 0x22A) {

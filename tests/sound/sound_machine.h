@@ -36,7 +36,7 @@ inline fs::path testDirectory(const std::string& name) {
 // The machine, attached to the platform while it lives, tracing every port access.
 struct SoundMachine {
   explicit SoundMachine(const std::string& name, machine::MachineConfig config = configWith(""))
-      : directory(testDirectory(name)), machine(host, withDirectory(std::move(config))) {
+      : directory(testDirectory(name)), machine(host, host, withDirectory(std::move(config))) {
     machine.bus().setTrace([this](bool isWrite, uint16_t port, uint8_t value) {
       char line[32];
       std::snprintf(line, sizeof line, "%s %02x %02x", isWrite ? "out" : "in", port, value);

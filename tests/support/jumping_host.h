@@ -1,16 +1,18 @@
-// The base of the test hosts: real time that jumps to each moment the machine's clock waits for.
+// The base of the test hosts: time that jumps to each moment waited for, and the session's hooks.
 #pragma once
 
 #include <algorithm>
 
 #include "host/host.h"
+#include "host/session_hooks.h"
 
 namespace testing_support {
 
-// A host without an outside world, as the headless one is: nothing comes in, time only jumps.
-class JumpingHost : public host::Host {
+// A host without an outside world, as the headless one is: nothing comes in, time only jumps. A
+// machine takes it as both its host and its hooks.
+class JumpingHost : public host::Host, public host::SessionHooks {
  public:
-  double realSeconds() override { return nowSeconds; }
+  double pacedSeconds() override { return nowSeconds; }
   bool followsRealTime() const override { return false; }
   void sleepUntil(double untilSeconds, host::Wait) override {
     nowSeconds = std::max(nowSeconds, untilSeconds);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/session_hooks.h"
 #include "support/jumping_host.h"
 
 namespace testing_support {

@@ -16,6 +16,7 @@
 #include "host/pc_keys.h"
 #include "host/sdl/gamepads.h"
 #include "host/sdl/sdl_host.h"
+#include "host/session_hooks.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
@@ -24,14 +25,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The window host, noting where the program has got to and the keys it was given; a run that
-// takes too long is stopped.
-class WatchedHost : public host::ForwardingHost {
+// The window host and the machine's hooks, noting where the program has got to and the keys it
+// was given; a run that takes too long is stopped.
+class WatchedHost : public host::ForwardingHost, public host::SessionHooks {
  public:
   explicit WatchedHost(host::Host& inner) : ForwardingHost(inner) {}
   host::WaitPlan planWait(double nowSeconds, double untilSeconds, host::Wait why) override {
     if (Clock::now() > giveUp_) throw host::Stop{1, "the game took too long"};
-    return ForwardingHost::planWait(nowSeconds, untilSeconds, why);
+    return SessionHooks::planWait(nowSeconds, untilSeconds, why);
   }
   void takeInput(host::Input& into) override {
     ForwardingHost::takeInput(into);
@@ -45,7 +46,7 @@ class WatchedHost : public host::ForwardingHost {
     sawPlayScreen = sawPlayScreen || text.find("Score:") != std::string_view::npos;
     sawResults = sawResults || text.find("RESUMEE") != std::string_view::npos;
     sawQuestion = sawQuestion || text.find("Nochmal spielen") != std::string_view::npos;
-    ForwardingHost::textPrinted(row, column, colour, text);
+    (void)row, (void)column, (void)colour;
   }
 
   std::atomic<bool> sawPlayScreen = false;
@@ -100,7 +101,7 @@ TEST(PadGame, AGamepadPlaysAGameFromTheChooserToTheResultsAndEndsTheProgram) {
   std::optional<int> exitStatus;
   std::string stopReason;
   {
-    machine::Machine machine(watched, config);
+    machine::Machine machine(watched, watched, config);
     attachMachine(machine);
     try {
       newGame();
