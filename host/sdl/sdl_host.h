@@ -159,7 +159,7 @@ class SdlHost : public Host {
   std::unique_ptr<sdl::SdlAudio> audio_;
   std::unique_ptr<sdl::EndSignals> endSignals_;
   std::unique_ptr<sdl::LostWindowWatch> lostWindowWatch_;
-  sdl::WallClock& clock_;
+  sdl::WallClock& clock_;    // what all the host's timing reads, and how it sleeps
   double startSeconds_ = 0;  // the wall clock's seconds as the host was made
   static constexpr double pumpIntervalSeconds = 0.0005;  // how fresh the window's events must be
   double lastPumpSeconds_ = -1;  // real time the window system was last asked for events
