@@ -7,15 +7,16 @@
 #include <atomic>
 
 #include "host/sdl/event_wait.h"
+#include "host/sdl/wall_clock.h"
 
 namespace host::sdl {
 namespace {
 
 // How long a quiet wait may go without pumping; SDL's pump also does work of its own, such as
 // noticing pads plugged in.
-constexpr Uint64 quietPumpMs = 250;
+constexpr double quietPumpSeconds = 0.25;
 
-Uint64 lastPumpMs = 0;
+double lastPumpSeconds = 0;  // on the real wall clock, the one this wait serves
 // The thread in the wait, or 0: a pushed event does not reach the thread's queue by itself.
 std::atomic<DWORD> waitingThread{0};
 
@@ -25,7 +26,7 @@ bool takeQueued(SDL_Event& event) {
 
 bool pumpAndTake(SDL_Event& event) {
   SDL_PumpEvents();
-  lastPumpMs = SDL_GetTicks64();
+  lastPumpSeconds = realWallClock().seconds();
   return takeQueued(event);
 }
 
@@ -39,7 +40,7 @@ bool waitForEvent(SDL_Event& event, int timeoutMs) {
   if (takeQueued(event)) return true;
   const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(timeoutMs),
                                                  QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  if (woke != WAIT_TIMEOUT || SDL_GetTicks64() - lastPumpMs >= quietPumpMs) {
+  if (woke != WAIT_TIMEOUT || realWallClock().seconds() - lastPumpSeconds >= quietPumpSeconds) {
     return pumpAndTake(event);
   }
   return false;

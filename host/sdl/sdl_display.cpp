@@ -57,8 +57,8 @@ std::string windowRendererName(SDL_Window* window) {
 }  // namespace
 
 SdlDisplay::SdlDisplay(const std::string& title, DisplaySettings settings, bool tryAccelerated,
-                       WindowSize savedSize)
-    : settings_(settings), savedSize_(savedSize) {
+                       WindowSize savedSize, const WallClock& clock)
+    : clock_(clock), settings_(settings), savedSize_(savedSize) {
   // SDL's own X11 image stays the window surface, put a rectangle at a time, not a GL texture;
   // a window system with no image of its own gets the surface through SDL's renderer instead.
   // SDL decides this at the first surface it makes, so it is asked for before the window.
@@ -207,7 +207,7 @@ void SdlDisplay::show(const Frame& frame) {
   kept_.paletteRgb = palette;
   kept_.width = frame.width;
   kept_.height = frame.height;
-  const Uint64 startTicks = SDL_GetPerformanceCounter();
+  const double startSeconds = clock_.seconds();
   if (!presenter_->present(kept_, rows, !samePalette)) {
     // The window lost its surface: whatever else draws takes over.
     if (trial_) trial_->keep(PresentPath::renderer);
@@ -216,8 +216,7 @@ void SdlDisplay::show(const Frame& frame) {
   }
   if (!choosing()) return;
   const PresentPath before = trial_->current();
-  trial_->record(static_cast<double>(SDL_GetPerformanceCounter() - startTicks) /
-                 static_cast<double>(SDL_GetPerformanceFrequency()));
+  trial_->record(clock_.seconds() - startSeconds);
   if (trial_->current() != before) switchTo(trial_->current());
 }
 

@@ -15,6 +15,7 @@
 #include "host/sdl/frame_presenter.h"
 #include "host/sdl/present_path_trial.h"
 #include "host/sdl/sdl_handles.h"
+#include "host/sdl/wall_clock.h"
 #include "host/sdl/window_fit.h"
 #include "host/window_options.h"
 
@@ -29,10 +30,11 @@ class SdlDisplay {
   // accelerated renderer against it and the cheaper stays. Where the window system keeps no
   // image of the window (Wayland) the surface is a texture of SDL's renderer; a renderer the
   // user names in SDL_RENDER_DRIVER always draws, and one draws where the window has no surface.
-  // A way other than the window's own surface is said on standard error. Throws
-  // std::runtime_error with SDL's reason.
+  // A way other than the window's own surface is said on standard error. The frames are timed
+  // by `clock`, which outlives the display. Throws std::runtime_error with SDL's reason.
   explicit SdlDisplay(const std::string& title, DisplaySettings settings = {},
-                      bool tryAccelerated = false, WindowSize savedSize = {});
+                      bool tryAccelerated = false, WindowSize savedSize = {},
+                      const WallClock& clock = realWallClock());
 
   // Fits the window again once the window manager has said how large its frame is, which on X
   // it does only after the window is shown (for a window that opened fullscreen, once it is
@@ -89,6 +91,7 @@ class SdlDisplay {
   // Says on standard error how the window is drawn, unless that was the last thing said.
   void tellOnce(const std::string& choice);
 
+  const WallClock& clock_;  // times the frames of the trial
   DisplaySettings settings_;
   WindowSize savedSize_;                 // the player's own size, 0x0 for none
   bool fitPending_ = false;              // the first size was chosen before the frame was known

@@ -1,33 +1,20 @@
 // The SDL host: clock, event wait, key events and the window's life, over the display and audio.
 #include "host/sdl/sdl_host.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
-#include "host/sdl/event_wait.h"
 #include "host/sdl/renderer_choice.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/window_system.h"
 
 namespace host {
-namespace {
-
-// A whole number of milliseconds for an event wait of `seconds`, rounded up, at least one.
-int timeoutMsFor(double seconds) {
-  return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 1000.0));
-}
-
-}  // namespace
 
 SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
-                 const WindowSettings& settings)
-    : player_(settings.player),
+                 const WindowSettings& settings, sdl::WallClock& wallClock)
+    : clock_(wallClock),
+      player_(settings.player),
       playerSettingsChanged_(settings.playerSettingsChanged),
       texts_(&sdl::noticeTextsIn(sdl::playerLanguage())),
       title_(std::string(windowTitle), *texts_),
@@ -47,19 +34,16 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
   lostWindowWatch_ = std::make_unique<sdl::LostWindowWatch>();
   display_ = std::make_unique<sdl::SdlDisplay>(
       std::string(windowTitle), display, tryAccelerated,
-      sdl::WindowSize{settings.player.windowWidth, settings.player.windowHeight});
+      sdl::WindowSize{settings.player.windowWidth, settings.player.windowHeight}, clock_);
   lostWindowWatch_->watch(SDL_GetWindowFromID(display_->windowId()));
   // Keys matter, and the mouse's moves for the pointer; typed text would just wake the event wait.
   SDL_StopTextInput();
   SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
   SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
-  startCounter_ = SDL_GetPerformanceCounter();
-  counterTicksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  startSeconds_ = clock_.seconds();
   // The audio thread reads this clock too, so it touches nothing of the host's.
   audio_ = std::make_unique<sdl::SdlAudio>(
-      [start = startCounter_, ticksPerSecond = counterTicksPerSecond_] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
-      });
+      [&clock = clock_, start = startSeconds_] { return clock.seconds() - start; });
   gamepads_ = std::make_unique<sdl::Gamepads>(player_.padKeys, [this](const KeyEvent& event) {
     // A pad's press while paused is not the program's, as a key's is not.
     if (event.down && paused()) return false;
@@ -69,8 +53,7 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
   applyPlayerSettings();
   // The machine's time begins once the sound and the pads are up, so that a slow start of theirs
   // is no lag for the machine to catch up on while keys that come meanwhile wait on its clock.
-  pacedAtRebaseSeconds_ = 0;
-  rebasedAtSeconds_ = wallSeconds();
+  pacing_ = PacedClock(wallSeconds(), PaceState{.pausesOnFocusLoss = player_.pauseOnFocusLoss});
   if (settings.introHint) {
     // The window's alone: the program sees nothing of it.
     title_.hint(std::string(texts_->holdTab), wallSeconds() + introHintSeconds);
@@ -81,7 +64,7 @@ SdlHost::SdlHost(std::string_view windowTitle, host::DisplaySettings display,
 SdlHost::~SdlHost() = default;
 
 double SdlHost::wallSeconds() const {
-  return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / counterTicksPerSecond_;
+  return clock_.seconds() - startSeconds_;
 }
 
 double SdlHost::pacedSeconds() {
@@ -90,28 +73,18 @@ double SdlHost::pacedSeconds() {
 
 void SdlHost::sleepUntil(double untilSeconds, Wait why) {
   stopIfClosed();
-  // The card's blocks are timed to the moment; a wait for a key may wake a millisecond late.
-  const bool exact = why == Wait::clock || why == Wait::port;
-  // While paused the machine's time stands, so no moment comes; fast forward comes to it sooner.
-  const double remainingSeconds = paused() ? std::numeric_limits<double>::infinity()
-                                           : (untilSeconds - currentPacedSeconds()) / paceRate();
+  const double remainingSeconds = pacing_.wallSecondsUntil(untilSeconds, wallSeconds());
   if (!(remainingSeconds > 0)) return;
   // Any wait will do: a silent intro rests the device as a silent chooser does.
   audio_->restIfQuiet(wallSeconds());
-  if (exact && remainingSeconds < exactSleepBelowSeconds) {
-    // The event wait counts whole milliseconds; the last stretch is slept to the moment, so a
-    // sound's end is seen when it comes and the next block follows without a gap.
-    std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
+  const WindowSleep sleep =
+      windowSleepFor(why, remainingSeconds, nextTimerSeconds() - wallSeconds());
+  if (sleep.exact) {
+    clock_.sleepFor(sleep.exactSeconds);
   } else {
-    // Wake a little early rather than late where the rest is slept exactly; round up where it
-    // is not, as a zero timeout would only poll.
-    const double timeoutSeconds = std::min({exact ? remainingSeconds - 0.001 : remainingSeconds,
-                                            1.0, nextTimerSeconds() - wallSeconds()});
-    const int timeoutMs = std::max(
-        1, static_cast<int>(exact ? timeoutSeconds * 1000.0 : std::ceil(timeoutSeconds * 1000.0)));
     SDL_Event event;
     // An event wait that ran out has just asked the window system: nothing more is waiting.
-    if (sdl::waitForEvent(event, timeoutMs)) {
+    if (clock_.waitForEvent(event, sleep.eventWaitMs)) {
       handleEvent(event);
       pollEvents();
     } else {
@@ -146,21 +119,21 @@ void SdlHost::present(const Frame& frame) {
 
 void SdlHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {
   // Fast forward is silent: eight times the sound would only pile up in the device's stream.
-  if (fastForward_) return;
+  if (fastForward()) return;
   audio_->queue(bytes, rateHz, channelCount);
 }
 
 void SdlHost::holdLastScreen(std::string_view message) {
   (void)message;  // the program has shown it on the screen already
   // Keys typed before the program ended do not dismiss the screen; only a fresh press does.
-  holding_ = true;
+  pace(PaceEvent::programEnded);
   pollEvents();
   taken_.clear();
   while (!windowGone()) {
     stopIfSignalled();
     SDL_Event event;
     // The gamepads and the title go on by the clock.
-    if (!sdl::waitForEvent(event, timeoutMsFor(nextTimerSeconds() - wallSeconds()))) {
+    if (!clock_.waitForEvent(event, windowEventWaitMsFor(nextTimerSeconds() - wallSeconds()))) {
       runDueTimers();
       redrawIfWanted();
       continue;
@@ -211,13 +184,10 @@ bool SdlHost::handleEvent(const SDL_Event& event) {
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           releaseHeldKeys();
-          if (player_.pauseOnFocusLoss && !paused()) setPaused(true, PauseCause::focusLoss);
+          pace(PaceEvent::focusLost);
           return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          // Only a pause the lost focus made ends with the focus back; the player's stays.
-          if (paused() && pauseCause_ == PauseCause::focusLoss) {
-            setPaused(false, PauseCause::focusLoss);
-          }
+          pace(PaceEvent::focusBack);
           return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           windowResized();
@@ -271,7 +241,7 @@ bool SdlHost::handleKey(const SDL_KeyboardEvent& key) {
     return true;
   }
   if (swallowedScancodes_.erase(scancode) != 0) {
-    if (scancode == SDL_SCANCODE_TAB) setFastForward(false);
+    if (scancode == SDL_SCANCODE_TAB) pace(PaceEvent::fastForwardOff);
     return false;
   }
   // A release pairs with its press whatever the modifiers are by now.
@@ -288,9 +258,8 @@ void SdlHost::releaseHeldKeys() {
     arrive(KeyEvent{.down = false, .keyId = scancode, .biosWord = biosWord});
   }
   heldKeys_.clear();
+  // The fast-forward key's release will not come either: the pace ends fast forward.
   swallowedScancodes_.clear();
-  // The fast-forward key's release will not come either.
-  setFastForward(false);
   gamepads_->releaseAll();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/pacing.h"
 #include "host/sdl/end_signals.h"
 #include "host/sdl/gamepads.h"
 #include "host/sdl/host_commands.h"
@@ -24,6 +25,7 @@
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_display.h"
 #include "host/sdl/sdl_handles.h"
+#include "host/sdl/wall_clock.h"
 #include "host/sdl/window_loss.h"
 #include "host/sdl/window_title.h"
 
@@ -45,9 +47,11 @@ struct WindowSettings {
 class SdlHost : public Host {
  public:
   // Opens the window titled `windowTitle`, drawn as `display` asks, with the audio and the
-  // player's `settings`; throws std::runtime_error without a display.
+  // player's `settings`, timed by `wallClock` (which outlives the host); throws
+  // std::runtime_error without a display.
   explicit SdlHost(std::string_view windowTitle, host::DisplaySettings display = {},
-                   const WindowSettings& settings = {});
+                   const WindowSettings& settings = {},
+                   sdl::WallClock& wallClock = sdl::realWallClock());
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -69,10 +73,10 @@ class SdlHost : public Host {
   void holdLastScreen(std::string_view message) override;
 
   // Whether the emulated PC is paused: its clock, sound and keys stand still.
-  bool paused() const { return pausedAtSeconds_.has_value(); }
+  bool paused() const { return pacing_.state().paused(); }
 
   // Whether the fast-forward key is held: the machine's time follows real time eight times over.
-  bool fastForward() const { return fastForward_; }
+  bool fastForward() const { return pacing_.state().fastForward; }
 
   // Whether the mouse pointer shows over the window.
   bool pointerShown() const { return pointerShown_; }
@@ -81,9 +85,6 @@ class SdlHost : public Host {
   Uint32 windowId() const { return display_->windowId(); }
 
  private:
-  // What paused the emulated PC.
-  enum class PauseCause { player, focusLoss };
-
   // Goes fullscreen and sets the volume as the player's settings say (the display opened at
   // their window size).
   void applyPlayerSettings();
@@ -99,14 +100,9 @@ class SdlHost : public Host {
   void noticeVolume();
   // Shows `what` in the title and over the picture for a while.
   void notice(std::string what);
-  // Stops or restarts the emulated PC.
-  void setPaused(bool pause, PauseCause cause);
-  // Runs the emulated PC eight times as fast, silent, or at its pace again.
-  void setFastForward(bool on);
-  // How many seconds of the machine's time pass in one of real time now: 0 while paused.
-  double paceRate() const;
-  // Starts the paced time's count afresh from now, before its rate changes.
-  void rebasePace();
+  // Takes `event` into the pace: stops or restarts the emulated PC, or runs it eight times as
+  // fast and silent, and says so.
+  void pace(PaceEvent event);
   // Shows or hides the mouse pointer as the policy says for now.
   void updatePointer();
   // Whether the window is in fullscreen.
@@ -148,7 +144,7 @@ class SdlHost : public Host {
   void stopIfSignalled() const;
   // Whether the window is closed; says once on standard error when another program destroyed it.
   bool windowGone();
-  // Seconds of the performance counter since the host was made.
+  // Seconds of the wall clock since the host was made.
   double wallSeconds() const;
   // A key event from the keyboard or a gamepad, for the machine's clock to take.
   void arrive(const KeyEvent& event);
@@ -161,10 +157,9 @@ class SdlHost : public Host {
   std::unique_ptr<sdl::SdlAudio> audio_;
   std::unique_ptr<sdl::EndSignals> endSignals_;
   std::unique_ptr<sdl::LostWindowWatch> lostWindowWatch_;
-  Uint64 startCounter_ = 0;
-  double counterTicksPerSecond_ = 1;
-  static constexpr double exactSleepBelowSeconds = 0.002;  // waits this short are slept exactly
-  static constexpr double pumpIntervalSeconds = 0.0005;    // how fresh the window's events must be
+  sdl::WallClock& clock_;    // what all the host's timing reads, and how it sleeps
+  double startSeconds_ = 0;  // the wall clock's seconds as the host was made
+  static constexpr double pumpIntervalSeconds = 0.0005;  // how fresh the window's events must be
   double lastPumpSeconds_ = -1;  // real time the window system was last asked for events
   std::vector<KeyEvent> taken_;  // key events taken in and not yet handed over
   bool closed_ = false;
@@ -196,13 +191,7 @@ class SdlHost : public Host {
   std::optional<double> resizeSettlesAtSeconds_;      // real time the resizing counts as over
   int windowWidth_ = 0;                               // the windowed width the settings know
   int windowHeight_ = 0;                              // and height
-  std::optional<double> pausedAtSeconds_;             // real time the pause began
-  bool fastForward_ = false;                          // the fast-forward key is held
-  static constexpr double fastForwardRate = 8.0;      // the machine's seconds a real one then
-  double pacedAtRebaseSeconds_ = 0;                   // the paced time when its rate last changed
-  double rebasedAtSeconds_ = 0;                       // and the real time then
-  PauseCause pauseCause_ = PauseCause::player;        // what made the pause
-  bool holding_ = false;        // the program has ended and its last screen is held
+  PacedClock pacing_;                                 // the pause, fast forward, the paced time
   int shownMode_ = 0x13;        // the last frame's screen mode, for screenshots
   int shownColourCount_ = 256;  // and its number of colours
 };

@@ -63,11 +63,10 @@ void SdlHost::runCommand(sdl::HostCommand command) {
       stepVolume(1);
       return;
     case sdl::HostCommand::pause:
-      // Once the program has ended there is nothing left to pause.
-      if (!holding_) setPaused(!paused(), PauseCause::player);
+      pace(PaceEvent::pauseKey);
       return;
     case sdl::HostCommand::fastForward:
-      if (!holding_) setFastForward(true);
+      pace(PaceEvent::fastForwardOn);
       return;
     case sdl::HostCommand::none:
       return;
@@ -133,45 +132,26 @@ void SdlHost::notice(std::string what) {
   updateTitle();
 }
 
-void SdlHost::setPaused(bool pause, PauseCause cause) {
-  if (pause == paused()) return;
-  if (pause) {
+void SdlHost::pace(PaceEvent event) {
+  const PaceState before = pacing_.take(event, wallSeconds());
+  const PaceState& after = pacing_.state();
+  const bool pauseChanged = after.paused() != before.paused();
+  const bool fastForwardChanged = after.fastForward != before.fastForward;
+  if (after.paused() && !before.paused()) {
     // Held keys go up at the pause's moment, so none repeats across it; a key still held
     // afterwards counts once it is pressed again.
     releaseHeldKeys();
-    rebasePace();
-    pausedAtSeconds_ = wallSeconds();
-    pauseCause_ = cause;
-  } else {
-    rebasePace();
-    pausedAtSeconds_.reset();
   }
-  audio_->setPaused(pause);
-  title_.setPaused(pause);
-  updateTitle();
-}
-
-void SdlHost::setFastForward(bool on) {
-  if (on == fastForward_) return;
-  rebasePace();
-  fastForward_ = on;
-  title_.setFastForward(on);
-  updateTitle();
-}
-
-double SdlHost::paceRate() const {
-  if (paused()) return 0;
-  return fastForward_ ? fastForwardRate : 1;
-}
-
-void SdlHost::rebasePace() {
-  pacedAtRebaseSeconds_ = currentPacedSeconds();
-  rebasedAtSeconds_ = wallSeconds();
+  if (pauseChanged) {
+    audio_->setPaused(after.paused());
+    title_.setPaused(after.paused());
+  }
+  if (fastForwardChanged) title_.setFastForward(after.fastForward);
+  if (pauseChanged || fastForwardChanged) updateTitle();
 }
 
 double SdlHost::currentPacedSeconds() const {
-  // Counted on from the last change of rate, so fast forward and pauses add up exactly.
-  return pacedAtRebaseSeconds_ + (wallSeconds() - rebasedAtSeconds_) * paceRate();
+  return pacing_.pacedSeconds(wallSeconds());
 }
 
 bool SdlHost::fullscreen() const {

@@ -19,8 +19,11 @@ struct PageEvent {
   bool whenTaken = false;  // a release that waits until the program has taken the key
 };
 
-// Seconds of the page's monotonic clock.
+// Seconds of the page's monotonic clock, real time.
 double pageSeconds();
+
+// Whether the page asks for fast forward: Tab held, or the bar's button turned on.
+bool pageFastForward();
 
 // The page's canvas in device pixels, and a count of the times it stopped showing what was
 // drawn on it (a new size, or another run's picture): each change asks for a whole drawing.

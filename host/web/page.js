@@ -111,24 +111,18 @@
   let audio = null;
   let sound = { muted: false, volume: 1 };
 
-  // The page's clock as the program sees it: real time, running `fastForwardRate` times as
-  // fast while fast forward is on. It never jumps, so the machine's time only runs faster.
-  const fastForwardRate = 8;
-  const clock = { rate: 1, atSeconds: 0, sinceMs: performance.now() };
-  function pageSeconds() {
-    return clock.atSeconds + ((performance.now() - clock.sinceMs) / 1000) * clock.rate;
-  }
+  // The page's clock: real time. The program runs it faster itself while fast forward is on.
+  const pageSeconds = () => performance.now() / 1000;
   // Fast forward is on while Tab is held or the button has turned it on.
-  const fastForward = { held: false, toggled: false };
+  const fastForward = { held: false, toggled: false, shown: false };
+  const fastForwardOn = () => fastForward.held || fastForward.toggled;
   function fastForwardChanged() {
-    const rate = fastForward.held || fastForward.toggled ? fastForwardRate : 1;
-    if (rate === clock.rate) return;
-    clock.atSeconds = pageSeconds();
-    clock.sinceMs = performance.now();
-    clock.rate = rate;
-    if (audio) audio.setFastForward(rate !== 1);
-    bar.showFastForward(rate !== 1);
-    // A program asleep wakes to plan its wait on the new clock.
+    const on = fastForwardOn();
+    if (on === fastForward.shown) return;
+    fastForward.shown = on;
+    if (audio) audio.setFastForward(on);
+    bar.showFastForward(on);
+    // A program asleep wakes to plan its wait on the new rate.
     if (wakeProgram) wakeProgram();
   }
 
@@ -219,6 +213,7 @@
     return {
       owner,
       seconds: pageSeconds,
+      fastForward: fastForwardOn,
       canvas: () => canvasFor(owner),
       draw,
       queueAudio: (bytes, rateHz, channelCount) => audio.queue(bytes, rateHz, channelCount),
@@ -228,7 +223,7 @@
         if (keyEvents.length > 0) return Promise.resolve();
         if (!(seconds > 0)) return yieldToPage();
         return new Promise((resolve) => {
-          const timer = setTimeout(done, (seconds * 1000) / clock.rate);
+          const timer = setTimeout(done, seconds * 1000);
           function done() {
             clearTimeout(timer);
             wakeProgram = null;
@@ -245,7 +240,8 @@
     const owner = canvasOwnerOf();
     return {
       owner,
-      seconds: () => performance.now() / 1000,
+      seconds: pageSeconds,
+      fastForward: () => false,
       canvas: () => (drawsOnCanvas() ? canvasFor(owner) : { width: 0, height: 0, changes: canvasChanges }),
       draw: (...rows) => drawsOnCanvas() && draw(...rows),
       queueAudio() {},
@@ -288,7 +284,7 @@
       audio = new KopflosAudioStream(window.AudioContext || window.webkitAudioContext);
       window.kopflos.audio = audio;
       audio.setVolume(sound.volume, sound.muted);
-      audio.setFastForward(clock.rate !== 1);
+      audio.setFastForward(fastForward.shown);
     }
     audio.resume();
     keyEvents.length = 0;

@@ -10,6 +10,10 @@ EM_JS(double, kopflos_page_seconds, (), {
   return Module.page.seconds();
 });
 
+EM_JS(int, kopflos_page_fast_forward, (), {
+  return Module.page.fastForward() ? 1 : 0;
+});
+
 // Writes the canvas's width, height and count of changes into `out`.
 EM_JS(void, kopflos_page_canvas, (int* out), {
   const canvas = Module.page.canvas();
@@ -52,6 +56,10 @@ namespace host::web {
 
 double pageSeconds() {
   return kopflos_page_seconds();
+}
+
+bool pageFastForward() {
+  return kopflos_page_fast_forward() != 0;
 }
 
 PageCanvas pageCanvas() {

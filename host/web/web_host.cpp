@@ -11,22 +11,22 @@ namespace host {
 
 WebHost::WebHost() : startSeconds_(web::pageSeconds()) {}
 
+double WebHost::pacedSeconds() {
+  // The page only says whether fast forward is on; it changes the rate from this moment.
+  const double wallSeconds = web::pageSeconds() - startSeconds_;
+  pacing_.take(web::pageFastForward() ? PaceEvent::fastForwardOn : PaceEvent::fastForwardOff,
+               wallSeconds);
+  return pacing_.pacedSeconds(wallSeconds);
+}
+
 void WebHost::sleepUntil(double untilSeconds, Wait why) {
   if (takePageEvents() || releaseTakenKeys()) return;
   const double remainingSeconds = untilSeconds - pacedSeconds();
   if (!(remainingSeconds > 0)) return;
-  // Each wake of the page costs the browser more than the program's work between two key
-  // reads, so a wait for a key sleeps at least a while unless a key comes; the machine's clock
-  // then catches up with the reads that follow, which find the time already past. A wait on
-  // the clock sleeps at least until the next frame may be shown, since what the program does
-  // before then is seen only then. While a held key repeats or the card plays, the device's
-  // next moment is kept to exactly.
-  const bool quiet = heldKeys_.empty() && pacedSeconds() >= audioEndsSeconds_;
-  double shortestSleepSeconds = 0;
-  if (quiet && why == Wait::input) shortestSleepSeconds = shortestKeySleepSeconds;
-  if (quiet && why == Wait::clock) shortestSleepSeconds = shortestClockSleepSeconds;
-  const double sleepSeconds = std::max(remainingSeconds, shortestSleepSeconds);
-  web::sleepOnPage(std::min(sleepSeconds, waitingReleases_.empty() ? 1.0 : takenSleepSeconds));
+  const PageSleepNeeds needs{.quiet = heldKeys_.empty() && pacedSeconds() >= audioEndsSeconds_,
+                             .releaseWaiting = !waitingReleases_.empty()};
+  // The page sleeps in its own time; a change of fast forward meanwhile wakes the program.
+  web::sleepOnPage(pacing_.wallSecondsFor(pageSleepSecondsFor(why, remainingSeconds, needs)));
   lastYieldSeconds_ = pacedSeconds();
 }
 
@@ -107,7 +107,7 @@ void WebHost::takeInput(Input& into) {
   takePageEvents();
   releaseTakenKeys();
   // A run that never needs to sleep still gives the page control now and then.
-  if (pacedSeconds() - lastYieldSeconds_ >= yieldIntervalSeconds) {
+  if (pacedSeconds() - lastYieldSeconds_ >= pageYieldIntervalSeconds) {
     web::sleepOnPage(0);
     lastYieldSeconds_ = pacedSeconds();
     takePageEvents();

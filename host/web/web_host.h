@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/pacing.h"
 #include "host/web/page.h"
 
 namespace host {
@@ -16,8 +17,9 @@ class WebHost : public Host {
  public:
   WebHost();
 
-  // Seconds of the page's clock since the host was made.
-  double pacedSeconds() override { return web::pageSeconds() - startSeconds_; }
+  // Seconds of the page's clock since the host was made, eight times as fast while the page
+  // asks for fast forward.
+  double pacedSeconds() override;
   // Gives the page control until `untilSeconds` or a key event.
   void sleepUntil(double untilSeconds, Wait why) override;
   // Hands over the key events the page has seen, giving the page control now and then; a
@@ -69,27 +71,13 @@ class WebHost : public Host {
   // whether any went up.
   bool releaseTakenKeys();
 
-  // The shortest sleep of a wait for a key: at most about 30 wakes a second where the program
-  // polls the keyboard among other work (the machine's clock sleeps longer still where it only
-  // polls, and a key ends that sleep at once). Not longer here: a loop with several reads a
-  // round (the chooser's three, each with a test of its own) then meets a player's steady
-  // presses at different reads, where polls a fifth of a second apart that no key ends let each
-  // press meet the same one.
-  static constexpr double shortestKeySleepSeconds = 0.033;
-  // The shortest sleep of a wait on the clock: the machine shows at most 60 frames a second,
-  // and the page's timers count whole milliseconds, so 16 would wake before the next frame.
-  static constexpr double shortestClockSleepSeconds = 0.017;
-  // A run that never needs to sleep still gives the page control this often.
-  static constexpr double yieldIntervalSeconds = 0.05;
-  // The longest sleep while a release waits: the machine then keeps close to real time, so the
-  // release meets the moment the program answered rather than a repeat after it.
-  static constexpr double takenSleepSeconds = 0.01;
   // A press whose release may wait: when it was handed over, and whether a frame came since.
   struct Press {
     double handedSeconds = -1;  // the page's clock at the hand-over; not handed over yet
     bool answered = false;
   };
   double startSeconds_ = 0;
+  PacedClock pacing_;  // fast forward as the page asks for it, and the paced time
   double lastYieldSeconds_ = 0;
   double audioEndsSeconds_ = 0;  // real time the sound queued so far has played
   std::vector<KeyEvent> due_;

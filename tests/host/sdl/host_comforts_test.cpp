@@ -1,17 +1,18 @@
-// The window host's comforts on SDL's dummy drivers: the host keys, the volume and mute in the
-// title and the player's settings, the window's size, the pause, fast forward and the pointer.
+// The window host's comforts on SDL's dummy drivers, on a wall clock the test moves: the host
+// keys, the volume and mute in the title and the player's settings, the window's size, the
+// pause, fast forward and the pointer.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dummy_drivers.h"
 #include "host/pc_keys.h"
 #include "host/sdl/pointer_policy.h"
 #include "host/sdl/sdl_host.h"
+#include "moved_clock.h"
 #include "sdl_events.h"
 #include "support/clocked_host.h"
 
@@ -23,8 +24,6 @@ using sdl_test::pushKey;
 using sdl_test::pushStroke;
 using sdl_test::pushWindowEvent;
 using sdl_test::takeKeys;
-using sdl_test::Timeline;
-using Clock = std::chrono::steady_clock;
 
 // The window's words in the language it speaks here.
 const host::NoticeTexts& windowTexts() {
@@ -40,7 +39,22 @@ std::string mutedTitle() {
   return "Kopflos - " + std::string(windowTexts().muted);
 }
 
-// A host whose player's settings start as `player`, keeping every report of a change.
+std::string pausedTitle() {
+  return "Kopflos - " + std::string(windowTexts().paused);
+}
+
+std::string fastForwardTitle() {
+  return "Kopflos - " + std::string(windowTexts().fastForward);
+}
+
+// Something the player does at a moment of the wall clock, in seconds from a wait's start.
+struct PlannedAction {
+  double afterSeconds;
+  std::function<void()> run;
+};
+
+// A host whose player's settings start as `player`, on a wall clock the test moves, keeping
+// every report of a change.
 class ComfortsTest : public testing::Test {
  protected:
   host::WindowSettings sessionFor(host::sdl::PlayerSettings player) {
@@ -53,11 +67,29 @@ class ComfortsTest : public testing::Test {
   }
   std::string title() const { return SDL_GetWindowTitle(SDL_GetWindowFromID(host->windowId())); }
   void start(host::sdl::PlayerSettings player = {}) {
+    host.reset();
+    clock.dropActions();
+    reports.clear();
     host = std::make_unique<testing_support::Clocked<host::SdlHost>>(
-        "Kopflos", host::DisplaySettings{}, sessionFor(std::move(player)));
+        "Kopflos", host::DisplaySettings{}, sessionFor(std::move(player)), clock);
+  }
+  // How many seconds of the wall clock a wait of the machine's until `machineSeconds` took,
+  // with `actions` planned from its start; what is not done by its end is dropped.
+  double wallSecondsOfAWaitUntil(double machineSeconds,
+                                 const std::vector<PlannedAction>& actions = {}) {
+    const double before = clock.seconds();
+    for (const PlannedAction& action : actions) clock.after(action.afterSeconds, action.run);
+    host->wait(machineSeconds, host::Wait::clock);
+    clock.dropActions();
+    return clock.seconds() - before;
+  }
+  // The same for a wait of `machineSeconds` from the machine's present time.
+  double wallSecondsOfAWait(double machineSeconds, const std::vector<PlannedAction>& actions = {}) {
+    return wallSecondsOfAWaitUntil(host->now() + machineSeconds, actions);
   }
 
   sdl_test::DummyDrivers drivers;
+  sdl_test::MovedClock clock;  // outlives the host, which reads it
   std::vector<host::sdl::PlayerSettings> reports;
   std::unique_ptr<testing_support::Clocked<host::SdlHost>> host;
 };
@@ -130,13 +162,19 @@ TEST_F(ComfortsTest, VolumeKeysStepTheVolumeShowItInTheTitleAndReportTheSettings
 
 TEST_F(ComfortsTest, TheTitleGoesBackTwoSecondsAfterAChange) {
   start();
+  // The machine's time begins with the host's, and the mute is seen at once.
   pushStroke(SDLK_m, SDL_SCANCODE_M, KMOD_RALT);
-  takeKeys(*host, 0.01);
-  EXPECT_EQ(title(), mutedTitle());
-  takeKeys(*host, host::sdl::titleNoticeSeconds - 0.3);
-  EXPECT_EQ(title(), mutedTitle());
-  takeKeys(*host, 0.5);
-  EXPECT_EQ(title(), "Kopflos");
+  const std::pair<double, std::string> titles[] = {
+      {0.01, mutedTitle()},
+      {host::sdl::titleNoticeSeconds - 0.3, mutedTitle()},
+      {host::sdl::titleNoticeSeconds - 0.005, mutedTitle()},
+      {host::sdl::titleNoticeSeconds + 0.005, "Kopflos"},
+  };
+  for (const auto& [atSeconds, expected] : titles) {
+    SCOPED_TRACE(testing::Message() << "at " << atSeconds << " s");
+    wallSecondsOfAWaitUntil(atSeconds);
+    EXPECT_EQ(title(), expected);
+  }
 }
 
 TEST_F(ComfortsTest, TheWindowStartsAtThePlayersSizeAndReportsANewOneOnceTheResizeSettles) {
@@ -170,32 +208,32 @@ TEST_F(ComfortsTest, PauseStopsTheMachinesClockAndKeysUntilTheSecondPress) {
   pushKey(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
   EXPECT_EQ(takeKeys(*host, 0.01), std::vector<Key>{key(true, SDL_SCANCODE_LEFT, host::keyLeft)});
   std::string titleWhilePaused;
+  bool pausedMeanwhile = false;
   const double machineBefore = host->now();
-  const auto realBefore = Clock::now();
-  {
-    const Timeline timeline({
-        {0, [] { pushStroke(SDLK_PAUSE, SDL_SCANCODE_PAUSE); }},
-        // Typed while paused: the program never sees them; Left comes up here, unseen as well.
-        {200, [] { pushStroke(SDLK_j, SDL_SCANCODE_J); }},
-        {250, [] { pushKey(SDL_KEYUP, SDLK_LEFT, SDL_SCANCODE_LEFT); }},
-        {300, [] { pushKey(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE); }},
-        {400, [&] { titleWhilePaused = title(); }},
-        // Alt+P goes on as the Pause key does.
-        {600, [] { pushStroke(SDLK_p, SDL_SCANCODE_P, KMOD_LALT); }},
-    });
-    host->wait(machineBefore + 0.1, host::Wait::clock);
-  }
-  const double realSeconds = std::chrono::duration<double>(Clock::now() - realBefore).count();
-  EXPECT_GE(realSeconds, 0.6);
-  // The wait ended at the moment Left went up, as the pause began: the machine's time did not
-  // move across the pause of more than half a second. (The bound leaves a loaded machine time
-  // to see the Pause key; a clock that ran on would stand at the wait's end, 0.1.)
-  EXPECT_LT(host->now() - machineBefore, 0.05);
+  const double pausedSeconds = wallSecondsOfAWait(
+      0.1, {
+               {0, [] { pushStroke(SDLK_PAUSE, SDL_SCANCODE_PAUSE); }},
+               // Typed while paused: the program never sees them; Left comes up here, unseen.
+               {0.2, [] { pushStroke(SDLK_j, SDL_SCANCODE_J); }},
+               {0.25, [] { pushKey(SDL_KEYUP, SDLK_LEFT, SDL_SCANCODE_LEFT); }},
+               {0.3, [] { pushKey(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE); }},
+               {0.4,
+                [&] {
+                  titleWhilePaused = title();
+                  pausedMeanwhile = host->paused();
+                }},
+               // Alt+P goes on as the Pause key does.
+               {0.6, [] { pushStroke(SDLK_p, SDL_SCANCODE_P, KMOD_LALT); }},
+           });
+  // The wait ended at the moment Left went up, as the pause began, the next step of the keys'
+  // grid: the machine's time did not move across the pause, which lasted until Alt+P.
+  EXPECT_GE(pausedSeconds, 0.6);
+  EXPECT_LE(host->now() - machineBefore, host::keyGridSeconds);
+  EXPECT_TRUE(pausedMeanwhile);
+  EXPECT_FALSE(host->paused());
   // And it goes on from there at the pace of real time, rather than racing to catch up.
-  const auto resumed = Clock::now();
-  host->wait(host->now() + 0.05, host::Wait::clock);
-  EXPECT_GE(std::chrono::duration<double>(Clock::now() - resumed).count(), 0.045);
-  EXPECT_EQ(titleWhilePaused, "Kopflos - " + std::string(windowTexts().paused));
+  EXPECT_NEAR(wallSecondsOfAWait(0.05), 0.05, 1e-6);
+  EXPECT_EQ(titleWhilePaused, pausedTitle());
   EXPECT_EQ(title(), "Kopflos");
   // Left went up as the pause began, at the machine's moment it stopped at; the space bar, still
   // held, counts once it is pressed anew.
@@ -205,15 +243,6 @@ TEST_F(ComfortsTest, PauseStopsTheMachinesClockAndKeysUntilTheSecondPress) {
   EXPECT_EQ(takeKeys(*host, 0.01),
             (std::vector<Key>{key(true, SDL_SCANCODE_SPACE, host::keySpace),
                               key(false, SDL_SCANCODE_SPACE, host::keySpace)}));
-}
-
-// How long a wait of 50 ms of the machine's time lasted in real time, with `events` meanwhile.
-double secondsOfAWaitWith(testing_support::Clocked<host::SdlHost>& host,
-                          std::vector<Timeline::Action> events) {
-  const Timeline timeline(std::move(events));
-  const auto before = Clock::now();
-  host.wait(host.now() + 0.05, host::Wait::clock);
-  return std::chrono::duration<double>(Clock::now() - before).count();
 }
 
 void loseFocus() {
@@ -226,56 +255,80 @@ void pressPause() {
   pushStroke(SDLK_PAUSE, SDL_SCANCODE_PAUSE);
 }
 
-TEST_F(ComfortsTest, LosingTheFocusPausesWhenThePlayerAsksAndTheFocusBackGoesOn) {
-  host::sdl::PlayerSettings player;
-  player.pauseOnFocusLoss = true;
-  start(player);
-  EXPECT_GE(secondsOfAWaitWith(*host, {{0, loseFocus}, {300, gainFocus}}), 0.3);
-  // The player's own pause stays when the focus comes back; only the key ends it.
-  EXPECT_GE(secondsOfAWaitWith(
-                *host, {{0, pressPause}, {50, loseFocus}, {100, gainFocus}, {400, pressPause}}),
-            0.4);
-}
-
-TEST_F(ComfortsTest, LosingTheFocusDoesNotPauseByDefault) {
-  start();
-  EXPECT_LT(secondsOfAWaitWith(*host, {{0, loseFocus}, {300, gainFocus}}), 0.25);
-}
-
-}  // namespace
-
-namespace fast {
-
-// How long, in real time, a wait of `machineSeconds` of the machine's time takes.
-double realSecondsOfAWait(testing_support::Clocked<host::SdlHost>& host, double machineSeconds) {
-  const auto before = Clock::now();
-  host.wait(host.now() + machineSeconds, host::Wait::clock);
-  return std::chrono::duration<double>(Clock::now() - before).count();
+TEST_F(ComfortsTest, LosingTheFocusPausesWhenThePlayerAsksAndOnlyItsOwnPauseEndsWithTheFocusBack) {
+  struct Case {
+    const char* what;
+    bool pauseOnFocusLoss;
+    std::vector<PlannedAction> actions;
+    double wallSeconds;  // that a wait of 50 ms of the machine's time lasts
+  };
+  const Case cases[] = {
+      {"the lost focus pauses when the player asks, and the focus back goes on",
+       true,
+       {{0, loseFocus}, {0.3, gainFocus}},
+       0.35},
+      {"the player's own pause stays when the focus comes back; only the key ends it",
+       true,
+       {{0, pressPause}, {0.05, loseFocus}, {0.1, gainFocus}, {0.4, pressPause}},
+       0.45},
+      {"the key ends a pause the lost focus made", true, {{0, loseFocus}, {0.2, pressPause}}, 0.25},
+      {"and the focus back after it changes nothing",
+       true,
+       {{0, loseFocus}, {0.2, pressPause}, {0.22, gainFocus}},
+       0.25},
+      {"losing the focus does not pause by default",
+       false,
+       {{0, loseFocus}, {0.3, gainFocus}},
+       0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::sdl::PlayerSettings player;
+    player.pauseOnFocusLoss = c.pauseOnFocusLoss;
+    start(player);
+    EXPECT_NEAR(wallSecondsOfAWait(0.05, c.actions), c.wallSeconds, 0.002);
+    EXPECT_FALSE(host->paused());
+    EXPECT_EQ(title(), "Kopflos");
+  }
 }
 
 TEST_F(ComfortsTest, HeldTabRunsTheMachineEightTimesAsFastUntilItComesUpOrTheFocusGoes) {
   start();
-  realSecondsOfAWait(*host, 0.01);
-  pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
-  // 1.6 s of the machine's time: never sooner than an eighth of it, well before all of it.
-  const double fastSeconds = realSecondsOfAWait(*host, 1.6);
-  EXPECT_GE(fastSeconds, 1.6 / 8 - 0.005);
-  EXPECT_LT(fastSeconds, 0.8);
-  EXPECT_EQ(title(), "Kopflos - " + std::string(windowTexts().fastForward));
-  EXPECT_TRUE(host->fastForward());
-  // Tab is the window's: the program sees no key.
-  pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, 1);
-  pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB);
-  EXPECT_EQ(takeKeys(*host, 0.01), std::vector<Key>{});
-  EXPECT_FALSE(host->fastForward());
-  EXPECT_GE(realSecondsOfAWait(*host, 0.1), 0.095);
-  EXPECT_EQ(title(), "Kopflos");
-  // A window that loses the keyboard hears no release: fast forward ends there.
-  pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
-  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-  EXPECT_EQ(takeKeys(*host, 0.01), std::vector<Key>{});
-  EXPECT_FALSE(host->fastForward());
-  EXPECT_GE(realSecondsOfAWait(*host, 0.1), 0.095);
+  struct Step {
+    const char* what;
+    std::function<void()> push;
+    double machineSeconds;  // a wait of this long
+    double wallSeconds;     // takes this long on the wall clock
+    bool fastForward;
+    std::string title;
+  };
+  const Step steps[] = {
+      {"Tab held runs eight times as fast",
+       [] { pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB); }, 1.6, 0.2, true,
+       fastForwardTitle()},
+      {"its repeats change nothing",
+       [] { pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, 1); }, 0.8, 0.1, true,
+       fastForwardTitle()},
+      {"its release ends it", [] { pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB); }, 0.1, 0.1,
+       false, "Kopflos"},
+      {"Tab again", [] { pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB); }, 0.8, 0.1, true,
+       fastForwardTitle()},
+      {"a window that loses the keyboard hears no release: it ends there", loseFocus, 0.1, 0.1,
+       false, "Kopflos"},
+      {"the focus back leaves it off", gainFocus, 0.1, 0.1, false, "Kopflos"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.push();
+    EXPECT_NEAR(wallSecondsOfAWait(step.machineSeconds), step.wallSeconds, 0.002);
+    EXPECT_EQ(host->fastForward(), step.fastForward);
+    EXPECT_EQ(title(), step.title);
+    // Tab is the window's: the program sees no key. (Taken without a wait for keys, which
+    // wakes a whole millisecond late and would leave the host's time ahead of the machine's.)
+    host::Input input;
+    host->takeDue(input);
+    EXPECT_TRUE(input.keys.empty());
+  }
 }
 
 // Puts a move of the mouse into SDL's queue.
@@ -329,4 +382,4 @@ TEST(PointerPolicy, HidesTwoSecondsAfterTheLastMoveInAWindowAndAlwaysInFullscree
   EXPECT_TRUE(pointer.shows(31.0, false));
 }
 
-}  // namespace fast
+}  // namespace
