@@ -1,12 +1,14 @@
 // Golden runs: each session in tests/golden gives its stored status, transcript, port trace and
-// output hashes.
+// output hashes, played by this build or by the program named in KOPFLOS_GOLDEN_PROGRAM.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,8 +22,38 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::HeadlessRun;
+using testing_support::Program;
 
 const fs::path goldenDirectory = fs::path(KOPFLOS_SOURCE_DIR) / "tests" / "golden";
+
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The program the golden runs test: this build's, or another build of the game named by
+// KOPFLOS_GOLDEN_PROGRAM (a cross build, a package's executable), started through the words of
+// KOPFLOS_GOLDEN_RUNNER (an emulator such as Wine or qemu, with its options; split at blanks),
+// its data files in KOPFLOS_GOLDEN_DATA (by default the executable's own folder).
+Program programUnderTest() {
+  const std::string executable = environmentValue("KOPFLOS_GOLDEN_PROGRAM");
+  if (executable.empty()) return {};
+  Program program;
+  program.command.clear();
+  std::istringstream runner(environmentValue("KOPFLOS_GOLDEN_RUNNER"));
+  for (std::string word; runner >> word;) program.command.push_back(word);
+  program.command.push_back(executable);
+  const std::string data = environmentValue("KOPFLOS_GOLDEN_DATA");
+  program.dataDirectory = data.empty() ? fs::path(executable).parent_path() : fs::path(data);
+  return program;
+}
+
+// The program's command as one line, for a failure's message.
+std::string commandLine(const Program& program) {
+  std::string line;
+  for (const std::string& word : program.command) line += (line.empty() ? "" : " ") + word;
+  return line;
+}
 
 std::string readFile(const fs::path& path) {
   return HeadlessRun::readFile(path);
@@ -170,13 +202,14 @@ Outputs storedOutputs(const std::string& session) {
           readFile(stored + ".ports"), readFile(stored + ".sha256")};
 }
 
-// One run of `session` with its script given as `source`; `directory` keeps its files.
-Outputs runSession(const std::string& session, ScriptSource source, fs::path& directory,
-                   std::string& standardError) {
+// One run of `session` by `program` with its script given as `source`; `directory` keeps its
+// files. `label` tells apart the folders of two programs' runs.
+Outputs runSession(const std::string& session, ScriptSource source, const Program& program,
+                   const std::string& label, fs::path& directory, std::string& standardError) {
   const std::string names[] = {"file", "file-crlf", "stdin", "stdin-crlf"};
   directory = testing_support::freshRunDirectory(
-      "golden-" + session + "-" + names[static_cast<int>(source)] + "-" +
-      std::to_string(testing_support::currentProcessId()));
+      "golden-" + session + "-" + label + "-" + names[static_cast<int>(source)],
+      program.dataDirectory);
   const std::string stored = readFile((goldenDirectory / (session + ".script")).string());
   const bool crlf =
       source == ScriptSource::fileWithCrlf || source == ScriptSource::standardInputWithCrlf;
@@ -189,15 +222,18 @@ Outputs runSession(const std::string& session, ScriptSource source, fs::path& di
     options += " --script - " + quoted("<" + input.string()) + recordingClock(stored);
   }
   // BLASTER is unset so that the machine's own setting for its card applies wherever it runs.
-  const HeadlessRun run = testing_support::runHeadless(directory, script, options, {"-BLASTER"});
+  const HeadlessRun run =
+      testing_support::runHeadless(directory, script, options, {"-BLASTER"}, program);
   standardError = run.standardError;
   return {std::to_string(run.exitStatus) + "\n",
           testing_support::compactTranscript(run.transcript()), run.ports(),
           sha256Lines(directory, outputNames(directory))};
 }
 
-// Fails the test with each way `got` departs from `expected`, named after the stored files.
-void expectSameOutputs(const std::string& session, const Outputs& expected, const Outputs& got) {
+// Fails the test in one assertion that lists each way `got` departs from `expected`, named after
+// the stored files; `whose` says whose outputs `expected` are.
+void expectSameOutputs(const std::string& session, const Outputs& expected, const Outputs& got,
+                       const std::string& whose) {
   const std::string differences[] = {
       firstDifference(session + ".status", expected.status, got.status),
       firstDifference(session + ".transcript", expected.transcript, got.transcript),
@@ -205,8 +241,12 @@ void expectSameOutputs(const std::string& session, const Outputs& expected, cons
       firstDifference(session + ".sha256", expected.hashes, got.hashes) +
           unmatchedFiles(expected.hashes, got.hashes),
   };
+  std::string report;
   for (const std::string& difference : differences) {
-    if (!difference.empty()) ADD_FAILURE() << difference;
+    if (!difference.empty()) report += "\n" + difference;
+  }
+  if (!report.empty()) {
+    ADD_FAILURE() << commandLine(programUnderTest()) << " departs from " << whose << ":" << report;
   }
 }
 
@@ -235,29 +275,40 @@ TEST_P(GoldenRun, GivesTheStoredOutputs) {
   }
   fs::path directory;
   std::string standardError;
-  const Outputs got = runSession(session, source, directory, standardError);
-  expectSameOutputs(session, storedOutputs(session), got);
+  const Outputs got =
+      runSession(session, source, programUnderTest(), "tested", directory, standardError);
+  expectSameOutputs(session, storedOutputs(session), got, "the stored outputs");
   keepOnFailure(directory, standardError);
 }
 
 class GoldenRunFromStandardInput : public ::testing::TestWithParam<std::string> {};
 
-// From standard input a wait counts from the next input wait, so the outputs are not the file's;
-// CR LF line ends give the same ones as line feeds alone.
-TEST_P(GoldenRunFromStandardInput, GivesTheSameOutputsWithCrlfLineEnds) {
+// From standard input a wait counts from the next input wait, so the outputs are not the file's:
+// they are this build's own from the same input, with line feeds; CR LF line ends give the same,
+// and so does the program under test when it is another build.
+TEST_P(GoldenRunFromStandardInput, GivesThisBuildsOutputsWithEitherLineEnds) {
   const std::string session = GetParam();
-  fs::path lfDirectory;
-  fs::path crlfDirectory;
-  std::string lfError;
-  std::string crlfError;
-  const Outputs lineFeeds = runSession(session, ScriptSource::standardInput, lfDirectory, lfError);
-  const Outputs crlf =
-      runSession(session, ScriptSource::standardInputWithCrlf, crlfDirectory, crlfError);
+  const Program tested = programUnderTest();
+  const bool testsThisBuild = tested.command == Program().command;
+  fs::path referenceDirectory;
+  std::string referenceError;
+  const Outputs reference = runSession(session, ScriptSource::standardInput, Program(), "build",
+                                       referenceDirectory, referenceError);
   // A run that ended at its start would make the two alike for nothing.
-  EXPECT_GT(linesOf(lineFeeds.transcript).size(), 10u) << lfError;
-  expectSameOutputs(session, lineFeeds, crlf);
-  keepOnFailure(lfDirectory, lfError);
-  keepOnFailure(crlfDirectory, crlfError);
+  EXPECT_GT(linesOf(reference.transcript).size(), 10u) << referenceError;
+  std::vector<ScriptSource> sources = {ScriptSource::standardInputWithCrlf};
+  if (!testsThisBuild) sources.insert(sources.begin(), ScriptSource::standardInput);
+  for (const ScriptSource source : sources) {
+    const bool crlf = source == ScriptSource::standardInputWithCrlf;
+    SCOPED_TRACE(crlf ? "script from standard input with CR LF line ends"
+                      : "script from standard input with line feeds");
+    fs::path directory;
+    std::string standardError;
+    const Outputs got = runSession(session, source, tested, "tested", directory, standardError);
+    expectSameOutputs(session, reference, got, "this build's run from standard input");
+    keepOnFailure(directory, standardError);
+  }
+  keepOnFailure(referenceDirectory, referenceError);
 }
 
 // Test names allow letters, digits and underscores only.
