@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "app/golden_differences.h"
+#include "app/golden_program.h"
 #include "golden_sessions.h"
 #include "support/compact_transcript.h"
 #include "support/run_kopflos.h"
@@ -23,72 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::HeadlessRun;
 using testing_support::Program;
+using namespace golden_runs;
 
 const fs::path goldenDirectory = fs::path(KOPFLOS_SOURCE_DIR) / "tests" / "golden";
 
-std::string environmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-// The program the golden runs test: this build's, or another build of the game named by
-// KOPFLOS_GOLDEN_PROGRAM (a cross build, a package's executable), started through the words of
-// KOPFLOS_GOLDEN_RUNNER (an emulator such as Wine or qemu, with its options; split at blanks),
-// its data files in KOPFLOS_GOLDEN_DATA (by default the executable's own folder).
-Program programUnderTest() {
-  const std::string executable = environmentValue("KOPFLOS_GOLDEN_PROGRAM");
-  if (executable.empty()) return {};
-  Program program;
-  program.command.clear();
-  std::istringstream runner(environmentValue("KOPFLOS_GOLDEN_RUNNER"));
-  for (std::string word; runner >> word;) program.command.push_back(word);
-  program.command.push_back(executable);
-  const std::string data = environmentValue("KOPFLOS_GOLDEN_DATA");
-  program.dataDirectory = data.empty() ? fs::path(executable).parent_path() : fs::path(data);
-  return program;
-}
-
-// The program's command as one line, for a failure's message.
-std::string commandLine(const Program& program) {
-  std::string line;
-  for (const std::string& word : program.command) line += (line.empty() ? "" : " ") + word;
-  return line;
-}
-
 std::string readFile(const fs::path& path) {
   return HeadlessRun::readFile(path);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
-// Where the run's `got` first departs from the stored `expected`, said for a person to read;
-// empty when the two are the same bytes.
-std::string firstDifference(const std::string& what, const std::string& expected,
-                            const std::string& got) {
-  if (expected == got) return "";
-  const std::vector<std::string> want = linesOf(expected);
-  const std::vector<std::string> have = linesOf(got);
-  size_t line = 0;
-  while (line < want.size() && line < have.size() && want[line] == have[line]) ++line;
-  // Quoted, so that a difference in blanks at either end shows.
-  auto shown = [line](const std::vector<std::string>& lines) {
-    return line < lines.size() ? '"' + lines[line] + '"'
-                               : "(none: " + std::to_string(lines.size()) + " lines in all)";
-  };
-  if (line == want.size() && line == have.size()) {
-    return what + " differs only in the newline after its last line";
-  }
-  return what + " differs at line " + std::to_string(line + 1) + "\n  expected: " + shown(want) +
-         "\n  got:      " + shown(have);
 }
 
 // The run's pictures and sounds by their names in the run directory, sorted bytewise: every
@@ -113,9 +55,6 @@ std::string quoted(const std::string& word) {
   return out + "'";
 }
 
-// Where the name starts in a `sha256sum` line: after 64 hex digits and two blanks.
-constexpr size_t hashLineNameAt = 66;
-
 // `sha256sum` lines of the named files, as coreutils writes them.
 std::string sha256Lines(const fs::path& directory, const std::vector<std::string>& names) {
   std::string out;
@@ -123,29 +62,6 @@ std::string sha256Lines(const fs::path& directory, const std::vector<std::string
     out += testing_support::sha256Hex(readFile(directory / name)) + "  " + name + "\n";
   }
   return out;
-}
-
-// The files that only one of two lists of `sha256sum` lines names, for the failure message.
-std::string unmatchedFiles(const std::string& expected, const std::string& got) {
-  auto names = [](const std::string& lines) {
-    std::set<std::string> files;
-    for (const std::string& line : linesOf(lines)) {
-      if (line.size() > hashLineNameAt) files.insert(line.substr(hashLineNameAt));
-    }
-    return files;
-  };
-  const std::set<std::string> want = names(expected);
-  const std::set<std::string> have = names(got);
-  std::string missing;
-  std::string extra;
-  for (const std::string& file : want) {
-    if (!have.contains(file)) missing += " " + file;
-  }
-  for (const std::string& file : have) {
-    if (!want.contains(file)) extra += " " + file;
-  }
-  return (missing.empty() ? "" : "\n  not written by the run:" + missing) +
-         (extra.empty() ? "" : "\n  written by the run, not stored:" + extra);
 }
 
 // NAME.args: extra options, one a line, blank lines left out.
