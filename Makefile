@@ -51,7 +51,7 @@ build:
 
 # The benchmarks of bench/ in BUILD/bench, with the game; each prints its figures when run by
 # hand (docs/performance.md). The next make build or make test leaves them out again.
-bench:
+bench: test-deps
 	./scripts/install-deps.sh --bench
 	$(call configure,bench)
 	$(call build_native,bench,--target benchmarks)
