@@ -170,6 +170,7 @@ void expectSameOutputs(const std::string& session, const Outputs& expected, cons
 void keepOnFailure(const fs::path& directory, const std::string& standardError) {
   if (::testing::Test::HasFailure()) {
     if (!standardError.empty()) std::printf("standard error:\n%s", standardError.c_str());
+    testing_support::runDirectories().keep(directory);
     std::printf("run files kept in %s; if the change is meant, `make golden` stores them\n",
                 directory.string().c_str());
   } else {

@@ -56,6 +56,8 @@ class RunDirectories {
     }
   }
   void add(const fs::path& directory) { made_.push_back(directory); }
+  // Leaves `directory` for a person to look into after a failure.
+  void keep(const fs::path& directory) { std::erase(made_, directory); }
 
  private:
   std::vector<fs::path> made_;
