@@ -1,9 +1,23 @@
 # The two commands of the README, and a few more for developers.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The builds' make runs print no "Entering directory" lines for each of their folders.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: play test game build deps test-deps web web-deps sanitize install man package package-test \
-  screenshots page-screenshots golden clean help
+.PHONY: play test game build bench deps test-deps web web-deps sanitize install man package \
+  package-test screenshots page-screenshots golden clean help
+
+# The builds are CMakePresets.json's, shared with IDEs and CI: configure, build and test presets
+# by name. Their plain output (which compiler, which libraries) is left out; warnings and errors
+# still show. BUILD=DIR gives the native presets' settings another folder.
+configure = cmake --preset $(1) $(if $(filter-out build,$(BUILD)),$(if $(filter native bench,$(1)),-B $(BUILD))) $(2) >/dev/null
+ifeq ($(BUILD),build)
+build_native = cmake --build --preset $(1) -j $(JOBS)
+test_native = ctest --preset $(1) -j $(JOBS)
+else
+build_native = cmake --build $(BUILD) -j $(JOBS) $(2)
+test_native = ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(2)
+endif
 
 # Installs what is missing, builds the game and starts it in a window.
 play: deps game
@@ -12,7 +26,7 @@ play: deps game
 
 # Installs what is missing, builds everything and runs every test.
 test: test-deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(call test_native,native)
 	@cd $(BUILD) && ! ctest -N -L web | grep -q "^Total Tests: 0$$" || echo "kopflos: the web" \
 	  "page's tests were left out (no emscripten, Node.js or browser); ./scripts/install-deps.sh" \
 	  "--web installs what they need, and the next make test runs them"
@@ -28,14 +42,22 @@ help:
 # The game alone: the executable, its data files and the generators they are made with. A new
 # build directory leaves the tests out (they need GoogleTest); one that has them keeps them.
 game: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DKOPFLOS_TESTS=OFF) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target kopflos
+	$(if $(wildcard $(BUILD)/CMakeCache.txt),,$(call configure,native,-DKOPFLOS_TESTS=OFF))
+	$(call build_native,game,--target kopflos)
 
-# Everything: the game, the tests and the benchmarks.
+# The game and its tests; the benchmarks are left to make bench.
 build: test-deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=ON >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call configure,native)
+	$(call build_native,native)
+
+# The benchmarks of bench/ in BUILD/bench, with the game; each prints its figures when run by
+# hand (docs/performance.md). The next make build or make test leaves them out again.
+bench: test-deps
+	./scripts/install-deps.sh --bench
+	$(call configure,bench)
+	$(call build_native,bench,--target benchmarks)
+	@echo "kopflos: the benchmarks are $(BUILD)/bench/bench_*; docs/performance.md says how to run" \
+	  "each, and its file's first lines what it measures"
 
 # Installs the Debian packages the game needs, only those missing.
 deps:
@@ -55,9 +77,9 @@ test-deps:
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: test-deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKOPFLOS_SANITIZE=ON >/dev/null
-	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+	$(call configure,sanitize)
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 # Installs under PREFIX (default /usr/local): the executable, its data, icons, desktop entry,
 # metainfo and manual page. The build is configured for PREFIX, so that the manual page names
@@ -85,12 +107,15 @@ package:
 	./scripts/install-deps.sh --package
 	./scripts/build-package.sh build-package
 
-# The package's checks (lintian, the desktop entry, the metainfo, its contents and size), then
-# its install, a session and its removal in a brand-new Debian 12 root (as root: it chroots).
-package-test:
+# The package's checks (lintian, the desktop entry, the metainfo, its contents and size), every
+# golden run played by its own executable and data files, then its install, a session and its
+# removal in a brand-new Debian 12 root (as root: it chroots).
+package-test: test-deps
 	./scripts/install-deps.sh --package-test
 	./scripts/build-package.sh build-package
 	./tests/package/check.sh build-package/kopflos_*.deb
+	$(MAKE) build
+	$(call golden_runs_of_package,build-package,)
 	./tests/package/install_test.sh build-package/kopflos_*.deb
 else
 # The package cross-built for ARCH: build-package-ARCH/kopflos_VERSION_ARCH.deb.
@@ -100,13 +125,21 @@ package:
 
 # Its checks, and every golden run played by its own executable under qemu: from the script file
 # as stored, and from standard input as this machine's build of the game plays it.
-package-test:
+package-test: test-deps
 	./scripts/install-deps.sh --package-test-$(ARCH)
 	JOBS=$(JOBS) ./scripts/build-package.sh build-package-$(ARCH) $(ARCH)
 	./tests/package/check.sh build-package-$(ARCH)/kopflos_*_$(ARCH).deb
-	$(MAKE) --no-print-directory game
-	./tests/package/golden_runs.sh build-package-$(ARCH)/kopflos_*_$(ARCH).deb $(BUILD)/kopflos
+	$(MAKE) build
+	$(call golden_runs_of_package,build-package-$(ARCH),$$(cat build-package-$(ARCH)/emulator.txt))
 endif
+
+# The golden runs of the native build's tests (tests/app/golden_runs_endtoend_test.cpp), played by
+# another build's program: the executable $(1) through the wrapper words $(2), its data in $(3).
+golden_runs_of = KOPFLOS_GOLDEN_PROGRAM=$(1) KOPFLOS_GOLDEN_RUNNER="$(2)" KOPFLOS_GOLDEN_DATA=$(3) \
+	  $(call test_native,golden,-R ^Sessions/GoldenRun)
+# The same for the package in the folder $(1), unpacked there, under the emulator $(2) if any.
+golden_runs_of_package = rm -rf $(1)/unpacked && dpkg-deb -x $(1)/kopflos_*.deb $(1)/unpacked && \
+	  $(call golden_runs_of,$(CURDIR)/$(1)/unpacked/usr/games/kopflos,$(2),$(CURDIR)/$(1)/unpacked/usr/share/kopflos)
 
 # The Windows cross-build's compiler, Wine, and its static libraries built from Debian's sources
 # (in the user's cache; see docs/windows.md).
@@ -127,7 +160,7 @@ windows: windows-deps
 .PHONY: windows-check
 windows-check: windows-test windows test-deps build
 	./scripts/install-deps.sh --windows-test
-	./scripts/golden-wine.sh $(BUILD) build-windows
+	$(call golden_runs_of,$(CURDIR)/build-windows/kopflos.exe,$$(cat build-windows/emulator.txt),$(CURDIR)/build-windows)
 	./scripts/window-wine.sh $(BUILD) build-windows
 
 # The tests of the Windows build under Wine, in build-windows: GoogleTest built with the toolchain
@@ -139,12 +172,11 @@ windows-check: windows-test windows test-deps build
 windows-test: windows-deps
 	./scripts/install-deps.sh --windows-test
 	./scripts/build-windows-googletest.sh
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=ON >/dev/null
-	cmake --build build-windows -j $(JOBS)
+	$(call configure,windows-test)
+	cmake --build --preset windows-test -j $(JOBS)
 	WINEPREFIX=$${KOPFLOS_WINE_PREFIX:-$${XDG_CACHE_HOME:-$$HOME/.cache}/kopflos/windows/wine} \
 	  wineserver -p30 2>/dev/null || true
-	cd build-windows && ctest --output-on-failure -j $(JOBS)
+	ctest --preset windows-test -j $(JOBS)
 
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
 screenshots: deps game

@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 native=$(cd "${1:-build}" && pwd)
 windows=$(cd "${2:-build-windows}" && pwd)
 shift $(($# < 2 ? $# : 2))
+if [ ! -x "$native/bench/bench_sdl_window_cost" ]; then
+  echo "wine_window_cost.sh: $native/bench/bench_sdl_window_cost is missing; make bench builds it" >&2
+  exit 1
+fi
 wine_prefix=${KOPFLOS_WINE_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kopflos/windows/wine}
 wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
 work=$(mktemp -d)

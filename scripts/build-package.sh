@@ -24,10 +24,9 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
-# Games go to /usr/games, as Debian's policy has it; the data then stands at /usr/share/kopflos,
-# where the executable looks beside its own folder.
-cmake -S . -B "$dir" ${cross:+"$cross"} -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+# The preset package (CMakePresets.json): games go to /usr/games, as Debian's policy has it; the
+# data then stands at /usr/share/kopflos, where the executable looks beside its own folder.
+cmake --preset package -B "$dir" ${cross:+"$cross"} \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$dir" -j "$jobs"
 rm -f "$dir"/kopflos_*.deb

@@ -10,8 +10,8 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/kopflos/windows"
 sources="$cache/sources"
 jobs=${JOBS:-2}
 
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOPFLOS_TESTS=OFF >/dev/null
+# The preset windows (CMakePresets.json): the mingw-w64 toolchain, no tests.
+cmake --preset windows -B "$build" >/dev/null
 # -O2 as the native build: GCC 12 at -O3 warns of overlapping copies in std::string that are none.
 cmake --build "$build" -j "$jobs" --target kopflos
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -105,5 +105,12 @@ apt_get() {
   done
 }
 apt_get update -q >/dev/null || { echo "kopflos: apt-get update failed; run: sudo apt-get update && sudo $command" >&2; exit 1; }
-apt_get install -y -q --no-install-recommends $missing ||
-  { echo "kopflos: could not install; run: sudo $command" >&2; exit 1; }
+# apt's and dpkg's progress, a line for each step of each package, goes to a log shown only when
+# the install fails; their errors and the lock's wait still show.
+install_log=$(mktemp)
+apt_get install -y -q --no-install-recommends $missing >"$install_log" || {
+  tail -n 20 "$install_log"
+  echo "kopflos: could not install; run: sudo $command" >&2
+  exit 1
+}
+rm -f "$install_log"

@@ -1,16 +1,20 @@
 // Golden runs: each session in tests/golden gives its stored status, transcript, port trace and
-// output hashes.
+// output hashes, played by this build or by the program named in KOPFLOS_GOLDEN_PROGRAM.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/golden_differences.h"
+#include "app/golden_program.h"
 #include "golden_sessions.h"
 #include "support/compact_transcript.h"
 #include "support/run_kopflos.h"
@@ -20,43 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::HeadlessRun;
+using testing_support::Program;
+using namespace golden_runs;
 
 const fs::path goldenDirectory = fs::path(KOPFLOS_SOURCE_DIR) / "tests" / "golden";
 
 std::string readFile(const fs::path& path) {
   return HeadlessRun::readFile(path);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
-// Where the run's `got` first departs from the stored `expected`, said for a person to read;
-// empty when the two are the same bytes.
-std::string firstDifference(const std::string& what, const std::string& expected,
-                            const std::string& got) {
-  if (expected == got) return "";
-  const std::vector<std::string> want = linesOf(expected);
-  const std::vector<std::string> have = linesOf(got);
-  size_t line = 0;
-  while (line < want.size() && line < have.size() && want[line] == have[line]) ++line;
-  // Quoted, so that a difference in blanks at either end shows.
-  auto shown = [line](const std::vector<std::string>& lines) {
-    return line < lines.size() ? '"' + lines[line] + '"'
-                               : "(none: " + std::to_string(lines.size()) + " lines in all)";
-  };
-  if (line == want.size() && line == have.size()) {
-    return what + " differs only in the newline after its last line";
-  }
-  return what + " differs at line " + std::to_string(line + 1) + "\n  expected: " + shown(want) +
-         "\n  got:      " + shown(have);
 }
 
 // The run's pictures and sounds by their names in the run directory, sorted bytewise: every
@@ -81,9 +55,6 @@ std::string quoted(const std::string& word) {
   return out + "'";
 }
 
-// Where the name starts in a `sha256sum` line: after 64 hex digits and two blanks.
-constexpr size_t hashLineNameAt = 66;
-
 // `sha256sum` lines of the named files, as coreutils writes them.
 std::string sha256Lines(const fs::path& directory, const std::vector<std::string>& names) {
   std::string out;
@@ -91,29 +62,6 @@ std::string sha256Lines(const fs::path& directory, const std::vector<std::string
     out += testing_support::sha256Hex(readFile(directory / name)) + "  " + name + "\n";
   }
   return out;
-}
-
-// The files that only one of two lists of `sha256sum` lines names, for the failure message.
-std::string unmatchedFiles(const std::string& expected, const std::string& got) {
-  auto names = [](const std::string& lines) {
-    std::set<std::string> files;
-    for (const std::string& line : linesOf(lines)) {
-      if (line.size() > hashLineNameAt) files.insert(line.substr(hashLineNameAt));
-    }
-    return files;
-  };
-  const std::set<std::string> want = names(expected);
-  const std::set<std::string> have = names(got);
-  std::string missing;
-  std::string extra;
-  for (const std::string& file : want) {
-    if (!have.contains(file)) missing += " " + file;
-  }
-  for (const std::string& file : have) {
-    if (!want.contains(file)) extra += " " + file;
-  }
-  return (missing.empty() ? "" : "\n  not written by the run:" + missing) +
-         (extra.empty() ? "" : "\n  written by the run, not stored:" + extra);
 }
 
 // NAME.args: extra options, one a line, blank lines left out.
@@ -170,13 +118,14 @@ Outputs storedOutputs(const std::string& session) {
           readFile(stored + ".ports"), readFile(stored + ".sha256")};
 }
 
-// One run of `session` with its script given as `source`; `directory` keeps its files.
-Outputs runSession(const std::string& session, ScriptSource source, fs::path& directory,
-                   std::string& standardError) {
+// One run of `session` by `program` with its script given as `source`; `directory` keeps its
+// files. `label` tells apart the folders of two programs' runs.
+Outputs runSession(const std::string& session, ScriptSource source, const Program& program,
+                   const std::string& label, fs::path& directory, std::string& standardError) {
   const std::string names[] = {"file", "file-crlf", "stdin", "stdin-crlf"};
   directory = testing_support::freshRunDirectory(
-      "golden-" + session + "-" + names[static_cast<int>(source)] + "-" +
-      std::to_string(testing_support::currentProcessId()));
+      "golden-" + session + "-" + label + "-" + names[static_cast<int>(source)],
+      program.dataDirectory);
   const std::string stored = readFile((goldenDirectory / (session + ".script")).string());
   const bool crlf =
       source == ScriptSource::fileWithCrlf || source == ScriptSource::standardInputWithCrlf;
@@ -189,15 +138,18 @@ Outputs runSession(const std::string& session, ScriptSource source, fs::path& di
     options += " --script - " + quoted("<" + input.string()) + recordingClock(stored);
   }
   // BLASTER is unset so that the machine's own setting for its card applies wherever it runs.
-  const HeadlessRun run = testing_support::runHeadless(directory, script, options, {"-BLASTER"});
+  const HeadlessRun run =
+      testing_support::runHeadless(directory, script, options, {"-BLASTER"}, program);
   standardError = run.standardError;
   return {std::to_string(run.exitStatus) + "\n",
           testing_support::compactTranscript(run.transcript()), run.ports(),
           sha256Lines(directory, outputNames(directory))};
 }
 
-// Fails the test with each way `got` departs from `expected`, named after the stored files.
-void expectSameOutputs(const std::string& session, const Outputs& expected, const Outputs& got) {
+// Fails the test in one assertion that lists each way `got` departs from `expected`, named after
+// the stored files; `whose` says whose outputs `expected` are.
+void expectSameOutputs(const std::string& session, const Outputs& expected, const Outputs& got,
+                       const std::string& whose) {
   const std::string differences[] = {
       firstDifference(session + ".status", expected.status, got.status),
       firstDifference(session + ".transcript", expected.transcript, got.transcript),
@@ -205,8 +157,12 @@ void expectSameOutputs(const std::string& session, const Outputs& expected, cons
       firstDifference(session + ".sha256", expected.hashes, got.hashes) +
           unmatchedFiles(expected.hashes, got.hashes),
   };
+  std::string report;
   for (const std::string& difference : differences) {
-    if (!difference.empty()) ADD_FAILURE() << difference;
+    if (!difference.empty()) report += "\n" + difference;
+  }
+  if (!report.empty()) {
+    ADD_FAILURE() << commandLine(programUnderTest()) << " departs from " << whose << ":" << report;
   }
 }
 
@@ -214,6 +170,7 @@ void expectSameOutputs(const std::string& session, const Outputs& expected, cons
 void keepOnFailure(const fs::path& directory, const std::string& standardError) {
   if (::testing::Test::HasFailure()) {
     if (!standardError.empty()) std::printf("standard error:\n%s", standardError.c_str());
+    testing_support::runDirectories().keep(directory);
     std::printf("run files kept in %s; if the change is meant, `make golden` stores them\n",
                 directory.string().c_str());
   } else {
@@ -235,29 +192,40 @@ TEST_P(GoldenRun, GivesTheStoredOutputs) {
   }
   fs::path directory;
   std::string standardError;
-  const Outputs got = runSession(session, source, directory, standardError);
-  expectSameOutputs(session, storedOutputs(session), got);
+  const Outputs got =
+      runSession(session, source, programUnderTest(), "tested", directory, standardError);
+  expectSameOutputs(session, storedOutputs(session), got, "the stored outputs");
   keepOnFailure(directory, standardError);
 }
 
 class GoldenRunFromStandardInput : public ::testing::TestWithParam<std::string> {};
 
-// From standard input a wait counts from the next input wait, so the outputs are not the file's;
-// CR LF line ends give the same ones as line feeds alone.
-TEST_P(GoldenRunFromStandardInput, GivesTheSameOutputsWithCrlfLineEnds) {
+// From standard input a wait counts from the next input wait, so the outputs are not the file's:
+// they are this build's own from the same input, with line feeds; CR LF line ends give the same,
+// and so does the program under test when it is another build.
+TEST_P(GoldenRunFromStandardInput, GivesThisBuildsOutputsWithEitherLineEnds) {
   const std::string session = GetParam();
-  fs::path lfDirectory;
-  fs::path crlfDirectory;
-  std::string lfError;
-  std::string crlfError;
-  const Outputs lineFeeds = runSession(session, ScriptSource::standardInput, lfDirectory, lfError);
-  const Outputs crlf =
-      runSession(session, ScriptSource::standardInputWithCrlf, crlfDirectory, crlfError);
+  const Program tested = programUnderTest();
+  const bool testsThisBuild = tested.command == Program().command;
+  fs::path referenceDirectory;
+  std::string referenceError;
+  const Outputs reference = runSession(session, ScriptSource::standardInput, Program(), "build",
+                                       referenceDirectory, referenceError);
   // A run that ended at its start would make the two alike for nothing.
-  EXPECT_GT(linesOf(lineFeeds.transcript).size(), 10u) << lfError;
-  expectSameOutputs(session, lineFeeds, crlf);
-  keepOnFailure(lfDirectory, lfError);
-  keepOnFailure(crlfDirectory, crlfError);
+  EXPECT_GT(linesOf(reference.transcript).size(), 10u) << referenceError;
+  std::vector<ScriptSource> sources = {ScriptSource::standardInputWithCrlf};
+  if (!testsThisBuild) sources.insert(sources.begin(), ScriptSource::standardInput);
+  for (const ScriptSource source : sources) {
+    const bool crlf = source == ScriptSource::standardInputWithCrlf;
+    SCOPED_TRACE(crlf ? "script from standard input with CR LF line ends"
+                      : "script from standard input with line feeds");
+    fs::path directory;
+    std::string standardError;
+    const Outputs got = runSession(session, source, tested, "tested", directory, standardError);
+    expectSameOutputs(session, reference, got, "this build's run from standard input");
+    keepOnFailure(directory, standardError);
+  }
+  keepOnFailure(referenceDirectory, referenceError);
 }
 
 // Test names allow letters, digits and underscores only.

@@ -56,6 +56,8 @@ class RunDirectories {
     }
   }
   void add(const fs::path& directory) { made_.push_back(directory); }
+  // Leaves `directory` for a person to look into after a failure.
+  void keep(const fs::path& directory) { std::erase(made_, directory); }
 
  private:
   std::vector<fs::path> made_;
@@ -66,27 +68,36 @@ inline RunDirectories& runDirectories() {
   return directories;
 }
 
-// A fresh run directory named after the test and this process, with the built data files copied
-// in: two suites run at once on one machine never share one.
-inline fs::path freshRunDirectory(const std::string& name) {
+// The program a headless run starts: this build's executable, or another build's (a cross build
+// under its emulator, a package's) with the folder its data files stand in.
+struct Program {
+  std::vector<std::string> command = {KOPFLOS_BINARY};  // a wrapper's words, then the executable
+  fs::path dataDirectory = KOPFLOS_DATA_DIR;            // where the program's data files are
+};
+
+// A fresh run directory named after the test and this process, with the data files copied in
+// from `dataDirectory`: two suites run at once on one machine never share one.
+inline fs::path freshRunDirectory(const std::string& name,
+                                  const fs::path& dataDirectory = KOPFLOS_DATA_DIR) {
   const fs::path directory = fs::temp_directory_path() /
                              ("kopflos-e2e-" + name + "-" + std::to_string(currentProcessId()));
   fs::remove_all(directory);
   fs::create_directories(directory);
   runDirectories().add(directory);
   for (const std::string_view file : dataFileNames) {
-    const fs::path from = fs::path(KOPFLOS_DATA_DIR) / file;
+    const fs::path from = dataDirectory / file;
     if (fs::exists(from)) fs::copy_file(from, directory / file);
   }
   return directory;
 }
 
-// Runs `kopflos --headless` on `script` in `directory` with the given extra options (shell
-// words, see shellWords) and environment assignments (e.g. "BLASTER=A220 D1"; "-BLASTER"
+// Runs `kopflos --headless` (or `program`) on `script` in `directory` with the given extra options
+// (shell words, see shellWords) and environment assignments (e.g. "BLASTER=A220 D1"; "-BLASTER"
 // unsets it). A run that hangs is stopped and gives status 124, as `timeout` does.
 inline HeadlessRun runHeadless(const fs::path& directory, const std::string& script,
                                const std::string& extraOptions = "",
-                               const std::vector<std::string>& environment = {}) {
+                               const std::vector<std::string>& environment = {},
+                               const Program& program = {}) {
   HeadlessRun run;
   run.directory = directory;
   std::ofstream(directory / "script.txt", std::ios::binary) << script;
@@ -99,13 +110,21 @@ inline HeadlessRun runHeadless(const fs::path& directory, const std::string& scr
     }
   }
   const std::string d = directory.string();
-  std::vector<std::string> arguments = {KOPFLOS_BINARY, "--headless",
-                                        "--script",     d + "/script.txt",
-                                        "--data",       d,
-                                        "--shots",      d + "/shots",
-                                        "--transcript", d + "/transcript.txt",
-                                        "--audio",      d + "/audio",
-                                        "--ports",      d + "/ports.txt"};
+  std::vector<std::string> arguments = program.command;
+  const std::vector<std::string> options = {"--headless",
+                                            "--script",
+                                            d + "/script.txt",
+                                            "--data",
+                                            d,
+                                            "--shots",
+                                            d + "/shots",
+                                            "--transcript",
+                                            d + "/transcript.txt",
+                                            "--audio",
+                                            d + "/audio",
+                                            "--ports",
+                                            d + "/ports.txt"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
   const ShellWords extra = shellWords(extraOptions);
   arguments.insert(arguments.end(), extra.words.begin(), extra.words.end());
   child.standardInput = extra.standardInput;
