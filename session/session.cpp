@@ -151,9 +151,10 @@ host::WaitPlan Session::planWait(double nowSeconds, double untilSeconds, host::W
   // The host's own plan comes first: a window closed ends the run before anything plays.
   host::WaitPlan plan = ForwardingHost::planWait(nowSeconds, untilSeconds, why);
   if (replay_) replay_->pull();
-  if (!player_) return plan;
-  // A reader of the file sees the texts so far.
+  // A reader of the file sees the texts so far, in the window as with a script: a test waits
+  // for the line that shows the program got where its next key is read.
   if (transcript_ && (why == host::Wait::input || why == host::Wait::timed)) transcript_->flush();
+  if (!player_) return plan;
   return player_->planWait(nowSeconds, untilSeconds, why);
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/compact_transcript.h"
 
 namespace window_support {
 
@@ -43,6 +44,12 @@ inline std::string readFile(const fs::path& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// Whether the transcript at `path` shows `text`: the intro prints a character at a time, so the
+// transcript is read in its compact form, one line per text at one place in one colour.
+inline bool transcriptShows(const fs::path& path, const std::string& text) {
+  return testing_support::compactTranscript(readFile(path)).find(text) != std::string::npos;
 }
 
 // The environment of this process with `set` added and the names in `unset` taken out.
@@ -130,7 +137,16 @@ class VirtualDisplay {
     char c = 0;
     while (pid_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
     close(ready[0]);
-    if (!number.empty()) name_ = ":" + number;
+    if (number.empty()) return;
+    // Under load a server that has said its number may still refuse the first connections for a
+    // moment; it is ready once a client has connected and had an answer.
+    const auto giveUp = Clock::now() + patience;
+    const bool canAsk = onPath("xdotool");
+    while (canAsk && outputOn(":" + number, "xdotool getdisplaygeometry").empty()) {
+      if (Clock::now() >= giveUp || waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+      std::this_thread::sleep_for(pollInterval);
+    }
+    name_ = ":" + number;
   }
   ~VirtualDisplay() {
     if (pid_ <= 0) return;
@@ -203,15 +219,49 @@ class WindowRun {
     return "";
   }
 
-  // Waits until standard error holds `text`; false if the program ended first or it never came.
-  bool waitForError(const std::string& text) {
+  // Waits until `reached` holds; false if the program ended first or it never came.
+  template <typename Condition>
+  bool waitUntil(Condition reached) {
     const auto giveUp = Clock::now() + patience;
     while (Clock::now() < giveUp) {
-      if (standardError().find(text) != std::string::npos) return true;
-      if (ended()) return false;
+      if (reached()) return true;
+      if (ended()) return reached();
       std::this_thread::sleep_for(pollInterval);
     }
     return false;
+  }
+
+  // Waits until standard error holds `text`; false if the program ended first or it never came.
+  bool waitForError(const std::string& text) {
+    return waitUntil([&] { return standardError().find(text) != std::string::npos; });
+  }
+
+  // Waits until the recording at `path` holds `text` (a key's word, "+a"): the program has taken
+  // that key.
+  bool waitForText(const fs::path& path, const std::string& text) {
+    return waitUntil([&] { return readFile(path).find(text) != std::string::npos; });
+  }
+
+  // Waits until the transcript at `path` shows `text`, which it does once the program has got
+  // there: the transcript is written out at each wait for input or time.
+  bool waitForTranscript(const fs::path& path, const std::string& text) {
+    return waitUntil([&] { return transcriptShows(path, text); });
+  }
+
+  // Waits until the file at `path` is there (a sound of --audio is written as it ends).
+  bool waitForFile(const fs::path& path) {
+    return waitUntil([&] { return fs::exists(path); });
+  }
+
+  // The title of the window `window`, as the window manager would show it.
+  std::string windowTitle(const std::string& window) const {
+    const std::string title = commandOutput("xdotool getwindowname " + window);
+    return title.substr(0, title.find('\n'));
+  }
+
+  // Gives `window` the keyboard focus and waits until it has it, so that the next key is its.
+  void focus(const std::string& window) const {
+    commandOutput("xdotool windowfocus --sync " + window);
   }
 
   // The exit status once the program has ended; nothing if it did not end in time or was
@@ -236,26 +286,20 @@ class WindowRun {
   bool finished_ = false;
 };
 
-// A key sent at a moment after the program's start, held for a while (the chooser and the
-// replay question read one key per test, so a tap may meet the wrong one).
-struct Stroke {
-  int atMilliseconds;
-  const char* key;  // xdotool's name
-  int holdMilliseconds;
-};
+// Presses and at once releases `key` (xdotool's name) on the program's display.
+inline void tapKey(WindowRun& run, const std::string& key) {
+  run.commandOutput("xdotool key " + key);
+}
 
-// Presses and releases each of `strokes` on the program's display at its moment after `started`.
-template <size_t count>
-void playStrokes(WindowRun& run, Clock::time_point started, const Stroke (&strokes)[count]) {
-  const auto at = [&](int milliseconds) {
-    std::this_thread::sleep_until(started + std::chrono::milliseconds(milliseconds));
-  };
-  for (const Stroke& stroke : strokes) {
-    at(stroke.atMilliseconds);
-    run.commandOutput(std::string("xdotool keydown ") + stroke.key);
-    at(stroke.atMilliseconds + stroke.holdMilliseconds);
-    run.commandOutput(std::string("xdotool keyup ") + stroke.key);
-  }
+// Holds `key` down, with the typematic repeats a held key gives, until `reached` holds or the
+// program ends (the chooser and the replay question read one key per test, so a tap may meet the
+// wrong one); whether `reached` held.
+template <typename Condition>
+bool holdKeyUntil(WindowRun& run, const std::string& key, Condition reached) {
+  run.commandOutput("xdotool keydown " + key);
+  const bool held = run.waitUntil(reached);
+  run.commandOutput("xdotool keyup " + key);
+  return held;
 }
 
 }  // namespace window_support
