@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "support/compact_transcript.h"
 #include "support/run_kopflos.h"
 #include "support/window_closing.h"

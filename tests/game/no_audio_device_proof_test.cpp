@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "support/proof_support.h"
 
 namespace {
