@@ -110,6 +110,16 @@ struct ChildOptions {
   std::vector<int> onBrokenPipe;  // streams (1, 2) on a pipe whose reader is gone (POSIX)
 };
 
+// Options for a child that has `environment` ("NAME=value") added to this process's and writes
+// both its output streams into `logFile`, as the benchmarks start their programs.
+inline ChildOptions loggedTo(const std::vector<std::string>& environment, const fs::path& logFile) {
+  ChildOptions options;
+  options.setEnvironment = environment;
+  options.standardOutput = logFile;
+  options.errorToOutput = true;
+  return options;
+}
+
 // The entries of this process's environment with `options`' changes made.
 inline std::vector<std::string> changedEnvironment(const std::vector<std::string>& current,
                                                    const ChildOptions& options) {

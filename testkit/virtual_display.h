@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -81,9 +82,20 @@ class VirtualDisplay {
   // The server's process id; 0 when it did not start.
   int pid() const { return server_ ? server_->id() : 0; }
 
+  // Whether the server still runs.
+  bool running() { return server_ && server_->started() && !server_->ended(); }
+
  private:
   std::optional<ChildProcess> server_;
   std::string name_;
 };
+
+// A started server of `screen` with its messages in `logFile`; null when it did not come up.
+inline std::unique_ptr<VirtualDisplay> startVirtualDisplay(
+    const std::string& screen, const std::filesystem::path& logFile = {}) {
+  auto display = std::make_unique<VirtualDisplay>(screen, logFile);
+  if (display->name().empty()) display.reset();
+  return display;
+}
 
 }  // namespace testing_support
