@@ -29,8 +29,9 @@ using Clock = std::chrono::steady_clock;
 inline const std::string silentNotice = "kopflos: no audio device";
 
 inline constexpr auto pollInterval = std::chrono::milliseconds(20);
-// For a step of a few seconds at most (the intro before the held message takes 16).
-inline constexpr auto patience = std::chrono::seconds(60);
+// For one step; the longest, a key held through the intro and the title song until the play
+// screen is up, takes some 33 s where the machine keeps its pace, longer where it cannot.
+inline constexpr auto patience = std::chrono::seconds(120);
 
 // The whole of `path`; empty if it cannot be read.
 inline std::string readFile(const fs::path& path) {
@@ -127,11 +128,6 @@ class WindowRun {
   // there: the transcript is written out at each wait for input or time.
   bool waitForTranscript(const fs::path& path, const std::string& text) {
     return waitUntil([&] { return transcriptShows(path, text); });
-  }
-
-  // Waits until the file at `path` is there (a sound of --audio is written as it ends).
-  bool waitForFile(const fs::path& path) {
-    return waitUntil([&] { return fs::exists(path); });
   }
 
   // The title of the window `window`, as the window manager would show it.
