@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "testkit/child_process.h"
 #include "support/compact_transcript.h"
 #include "support/run_kopflos.h"
 #include "support/window_closing.h"
+#include "testkit/child_process.h"
 #ifndef _WIN32
 #include "support/window_support.h"
 #endif
@@ -87,7 +87,10 @@ TEST(ReplayWindow, PlaysTheRecordingToItsGoldenTranscriptAndEndsWhenClosed) {
   // The whole transcript is written out at the end, however the run ends.
   EXPECT_EQ(testing_support::compactTranscript(testing_support::HeadlessRun::readFile(transcript)),
             expected);
-  if (!HasFailure()) fs::remove_all(directory);
+  // Under Wine the ended program's files may stay open a moment; the run directories go at the
+  // test program's exit in any case.
+  std::error_code ignored;
+  if (!HasFailure()) fs::remove_all(directory, ignored);
 }
 
 }  // namespace
