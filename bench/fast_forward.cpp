@@ -21,7 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "bench/child_process.h"
+#include "testkit/child_process.h"
+#include "testkit/virtual_display.h"
 
 namespace {
 
@@ -42,20 +43,6 @@ int run(const std::string& command) {
   return std::system(command.c_str());
 }
 
-// An Xvfb of 1280x960 on a free display; the display's number, or -1.
-int startXvfb(std::optional<bench::ChildProcess>& xvfb, const fs::path& log) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  xvfb.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                        "0", "1280x960x24", "-nolisten", "tcp"},
-               std::vector<std::string>{}, log.string(), fds[1]);
-  close(fds[1]);
-  char text[16] = {};
-  const ssize_t length = read(fds[0], text, sizeof text - 1);
-  close(fds[0]);
-  return length > 0 ? std::atoi(text) : -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,21 +61,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fast forward: no chooser shot from the headless run\n");
     return 1;
   }
-  std::optional<bench::ChildProcess> xvfb;
-  const int display = startXvfb(xvfb, work / "xvfb.log");
-  if (display < 0) {
+  const testing_support::VirtualDisplay xvfb("1280x960x24", work / "xvfb.log");
+  if (xvfb.name().empty()) {
     std::fprintf(stderr, "fast forward: cannot start Xvfb\n");
     return 1;
   }
-  const std::string displayName = ":" + std::to_string(display);
+  const std::string displayName = xvfb.name();
   setenv("DISPLAY", displayName.c_str(), 1);
   const Clock::time_point startedAt = Clock::now();
-  bench::ChildProcess game({binary, "--record", (work / "session.txt").string(), "--transcript",
-                            (work / "window-transcript.txt").string()},
-                           {"DISPLAY=" + displayName, "HOME=" + (work / "home").string(),
-                            "XDG_CONFIG_HOME=" + (work / "home" / ".config").string(),
-                            "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"},
-                           (work / "window.log").string());
+  testing_support::ChildProcess game(
+      {binary, "--record", (work / "session.txt").string(), "--transcript",
+       (work / "window-transcript.txt").string()},
+      testing_support::loggedTo({"DISPLAY=" + displayName, "HOME=" + (work / "home").string(),
+                                 "XDG_CONFIG_HOME=" + (work / "home" / ".config").string(),
+                                 "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"},
+                                work / "window.log"));
   // Tab goes down as soon as the window is there to take it.
   while (run("xdotool search --name '^Kopflos' >/dev/null 2>&1") != 0 &&
          Clock::now() - startedAt < std::chrono::seconds(5)) {
@@ -99,7 +86,7 @@ int main(int argc, char** argv) {
   const fs::path shots = work / "home" / "Pictures" / "Kopflos";
   std::set<fs::path> seen;
   std::optional<double> chooserSeconds;
-  while (!chooserSeconds && game.alive()) {
+  while (!chooserSeconds && !game.ended()) {
     const Clock::time_point pressedAt = Clock::now();
     const double atSeconds = std::chrono::duration<double>(pressedAt - startedAt).count();
     if (atSeconds > giveUpSeconds) break;
@@ -136,7 +123,7 @@ int main(int argc, char** argv) {
   run("xdotool key Escape");
   std::this_thread::sleep_for(std::chrono::seconds(1));
   run("xdotool key space");
-  for (int tries = 0; tries < 500 && game.alive(); ++tries) {
+  for (int tries = 0; tries < 500 && !game.ended(); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   game.stop();

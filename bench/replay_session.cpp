@@ -1,6 +1,5 @@
 // Replays a recorded ten-minute session headless and prints the wall time it takes, with the
 // recording's size and what it grows by a second while keys are pressed.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "bench/temp_folder.h"
+#include "testkit/child_process.h"
 #include "tools/make-assets/data_files.h"
 
 namespace {
@@ -38,21 +38,13 @@ std::string tenMinuteRecording(double& pressingSeconds, size_t& pressingBytes) {
 
 double runSeconds(const std::string& script, const fs::path& directory) {
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stderr);
-    execl(KOPFLOS_BINARY, KOPFLOS_BINARY, "--headless", "--script", script.c_str(), "--data",
-          directory.c_str(), "--transcript", (directory / "transcript.txt").c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  const int status = testing_support::runChild(
+      {KOPFLOS_BINARY, "--headless", "--script", script, "--data", directory.string(),
+       "--transcript", (directory / "transcript.txt").string()},
+      {}, std::chrono::minutes(10));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 3) {
-    std::printf("unexpected end of the replay (status %d)\n", WEXITSTATUS(status));
-  }
+  if (status != 3) std::printf("unexpected end of the replay (status %d)\n", status);
   return seconds;
 }
 

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "bench/window_run.h"
-#include "bench/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/virtual_display.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ long contextSwitches(pid_t pid) {
 // An Xvfb of its own and kopflos in it.
 struct Side {
   const char* name = "";
-  std::optional<bench::XServer> server;
-  std::unique_ptr<bench::ChildProcess> process;
+  std::unique_ptr<testing_support::VirtualDisplay> server;
+  std::unique_ptr<testing_support::ChildProcess> process;
   pid_t xvfb = -1;
   pid_t game = -1;
   double cpuFrom = 0;
@@ -51,15 +52,15 @@ struct Side {
 
 // Starts the side's Xvfb and `binary` on it, sound into the disk driver; false without an Xvfb.
 bool start(Side& side, const char* binary) {
-  side.server = bench::startXServer("/dev/null", "1280x1024x24");
+  side.server = testing_support::startVirtualDisplay("1280x1024x24", "/dev/null");
   if (!side.server) return false;
-  side.process = std::make_unique<bench::ChildProcess>(
+  side.process = std::make_unique<testing_support::ChildProcess>(
       std::vector<std::string>{binary},
-      std::vector<std::string>{"DISPLAY=" + side.server->display, "SDL_AUDIODRIVER=disk",
-                               "SDL_DISKAUDIOFILE=/dev/null"},
-      "/dev/null");
-  side.xvfb = side.server->process->pid();
-  side.game = side.process->pid();
+      testing_support::loggedTo(
+          {"DISPLAY=" + side.server->name(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"},
+          "/dev/null"));
+  side.xvfb = side.server->pid();
+  side.game = side.process->id();
   return side.game > 0;
 }
 

@@ -122,14 +122,14 @@ Heard play(double seconds, const std::vector<std::string>& environment, const fs
            std::optional<Clock::time_point> recordingStarted,
            const std::function<std::optional<Clock::time_point>(Clock::time_point)>& deviceOpened) {
   const auto started = Clock::now();
-  const pid_t child = sound_server::start(programWords(), environment);
+  testing_support::ChildProcess child(programWords(), sound_server::helperOptions(environment));
   Heard heard;
-  if (child <= 0) return heard;
+  if (!child.started()) return heard;
   const auto opened = deviceOpened ? deviceOpened(started + std::chrono::seconds(10))
                                    : std::optional<Clock::time_point>{};
   std::this_thread::sleep_until(started + std::chrono::duration<double>(seconds));
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
+  child.kill();
+  child.waitFor(std::chrono::seconds(10));
   heard.match = song_match::find(card, song_match::readRecording(deviceFile, rateHz));
   if (heard.match && recordingStarted && opened) {
     heard.lateSeconds =
@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
       auto recordingStarted = firstBytes(recording.file(), Clock::now() + std::chrono::seconds(10));
       if (recordingStarted) *recordingStarted -= std::chrono::milliseconds(20);
       const fs::path events = work / "server-events.txt";
-      pid_t watch = sound_server::start({"pactl", "subscribe"}, server.clientEnvironment(), events);
+      testing_support::ChildProcess watch(
+          {"pactl", "subscribe"}, sound_server::helperOptions(server.clientEnvironment(), events));
       std::vector<std::string> environment = server.clientEnvironment();
       // This build's SDL is told to play there; another (Windows under Wine) reaches the server
       // through its own driver.
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
                       card, songSeconds, recordingStarted, [&](Clock::time_point giveUp) {
                         return whenFileHolds(events, "'new' on sink-input", giveUp);
                       });
-      sound_server::stop(watch);
+      watch.stop();
       recording.finish();
     }
   }

@@ -27,7 +27,8 @@
 #include <vector>
 
 #include "bench/window_run.h"
-#include "bench/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/virtual_display.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ constexpr const char* compareScreen = "1280x960x24";
 // One program on its own Xvfb, started at `start`.
 struct XvfbRun {
   std::string binary;
-  std::optional<bench::XServer> server;
-  std::unique_ptr<bench::ChildProcess> process;
+  std::unique_ptr<testing_support::VirtualDisplay> server;
+  std::unique_ptr<testing_support::ChildProcess> process;
   pid_t program = 0;
   pid_t xvfb = 0;
   Clock::time_point start;
@@ -99,18 +100,19 @@ std::unique_ptr<XvfbRun> startUnderXvfb(const std::string& binary,
   auto run = std::make_unique<XvfbRun>();
   run->binary = binary;
   run->start = Clock::now();
-  run->server = bench::startXServer("/dev/null", compareScreen);
+  run->server = testing_support::startVirtualDisplay(compareScreen, "/dev/null");
   if (!run->server) return run;
   std::vector<std::string> arguments{binary};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  std::vector<std::string> environment{"DISPLAY=" + run->server->display};
+  std::vector<std::string> environment{"DISPLAY=" + run->server->name()};
   for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"}) {
     if (const char* value = std::getenv(name))
       environment.push_back(std::string(name) + "=" + value);
   }
-  run->process = std::make_unique<bench::ChildProcess>(arguments, environment, "/dev/null");
-  run->xvfb = run->server->process->pid();
-  run->program = run->process->pid() > 0 ? run->process->pid() : 0;
+  run->process = std::make_unique<testing_support::ChildProcess>(
+      arguments, testing_support::loggedTo(environment, "/dev/null"));
+  run->xvfb = run->server->pid();
+  run->program = run->process->id();
   return run;
 }
 

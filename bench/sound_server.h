@@ -2,24 +2,23 @@
 // the benchmarks and tests that hear the window's sound where a player's desktop plays it.
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testkit/child_process.h"
+
 namespace sound_server {
 
 namespace fs = std::filesystem;
-
-extern "C" char** environ;
 
 // The rate and format the recording is made in: 16-bit stereo, as the server's default sink.
 inline constexpr int recordingRateHz = 44100;
@@ -30,37 +29,14 @@ inline bool available() {
          0;
 }
 
-// Starts `arguments` with this process's environment and `extra` assignments, standard output
-// to `outputFile` (or /dev/null) and standard error to /dev/null; returns its process id, or -1.
-inline pid_t start(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
-                   const fs::path& outputFile = {}) {
-  std::vector<std::string> entries;
-  for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
-  entries.insert(entries.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& entry : entries) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, outputFile.empty() ? "/dev/null" : outputFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
-}
-
-// Ends the process `pid` and reaps it.
-inline void stop(pid_t& pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  pid = -1;
+// Options for a helper program: `extra` added to this process's environment, standard output to
+// `outputFile` (or the null device) and standard error to the null device.
+inline testing_support::ChildOptions helperOptions(const std::vector<std::string>& extra,
+                                                   const fs::path& outputFile = {}) {
+  testing_support::ChildOptions options;
+  options.setEnvironment = extra;
+  options.standardOutput = outputFile;
+  return options;
 }
 
 // A PulseAudio server in a fresh folder of its own, answering only on its own socket there, with
@@ -93,20 +69,21 @@ class PrivateServer {
       std::fputs("autospawn = no\n", config);
       std::fclose(config);
     }
-    pid_ =
-        start({"pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
-               "--log-target=stderr", std::string("--load=module-null-sink sink_name=") + sinkName,
-               "--load=module-native-protocol-unix socket=" + dir + "/native auth-anonymous=1"},
-              serverEnvironment);
+    server_.emplace(
+        std::vector<std::string>{
+            "pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+            "--log-target=stderr", std::string("--load=module-null-sink sink_name=") + sinkName,
+            "--load=module-native-protocol-unix socket=" + dir + "/native auth-anonymous=1"},
+        helperOptions(serverEnvironment));
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (pid_ > 0 && !fs::exists(directory_ / "native") &&
+    while (server_->started() && !server_->ended() && !fs::exists(directory_ / "native") &&
            std::chrono::steady_clock::now() < giveUp) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    running_ = server_->started() && !server_->ended();
   }
   ~PrivateServer() {
-    stop(pid_);
+    server_->stop();
     std::error_code ignored;
     fs::remove_all(directory_, ignored);
   }
@@ -114,7 +91,7 @@ class PrivateServer {
   PrivateServer& operator=(const PrivateServer&) = delete;
 
   // Whether the server takes connections.
-  bool ok() const { return pid_ > 0 && fs::exists(directory_ / "native"); }
+  bool ok() const { return running_ && fs::exists(directory_ / "native"); }
 
   // The assignments that make a program play to this server and no other.
   const std::vector<std::string>& clientEnvironment() const { return clientEnvironment_; }
@@ -122,7 +99,8 @@ class PrivateServer {
  private:
   fs::path directory_;
   std::vector<std::string> clientEnvironment_;
-  pid_t pid_ = -1;
+  std::optional<testing_support::ChildProcess> server_;
+  bool running_ = false;
 };
 
 // A recording of everything the server's sink plays, raw 16-bit stereo at recordingRateHz, from
@@ -130,26 +108,28 @@ class PrivateServer {
 class SinkRecording {
  public:
   SinkRecording(const PrivateServer& server, fs::path file) : file_(std::move(file)) {
-    pid_ = start({"parec", std::string("--device=") + PrivateServer::sinkName + ".monitor", "--raw",
-                  "--format=s16le", "--rate=" + std::to_string(recordingRateHz), "--channels=2",
-                  "--latency-msec=20"},
-                 server.clientEnvironment(), file_);
+    recorder_.emplace(
+        std::vector<std::string>{
+            "parec", std::string("--device=") + PrivateServer::sinkName + ".monitor", "--raw",
+            "--format=s16le", "--rate=" + std::to_string(recordingRateHz), "--channels=2",
+            "--latency-msec=20"},
+        helperOptions(server.clientEnvironment(), file_));
   }
-  ~SinkRecording() { stop(pid_); }
+  ~SinkRecording() { finish(); }
   SinkRecording(const SinkRecording&) = delete;
   SinkRecording& operator=(const SinkRecording&) = delete;
 
   // Whether the recorder runs.
-  bool ok() const { return pid_ > 0; }
+  bool ok() const { return recorder_->started(); }
 
   // Ends the recording; the file then holds all of it.
-  void finish() { stop(pid_); }
+  void finish() { recorder_->stop(); }
 
   const fs::path& file() const { return file_; }
 
  private:
   fs::path file_;
-  pid_t pid_ = -1;
+  std::optional<testing_support::ChildProcess> recorder_;
 };
 
 }  // namespace sound_server

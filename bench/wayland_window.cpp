@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "bench/window_run.h"
-#include "bench/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/virtual_display.h"
 
 namespace {
 
@@ -33,16 +34,16 @@ using bench::cpuSeconds;
 // One program on its own Xvfb, on weston there when `wayland`.
 struct Run {
   std::string label;
-  std::optional<bench::XServer> server;
-  std::unique_ptr<bench::ChildProcess> weston;
-  std::unique_ptr<bench::ChildProcess> program;
+  std::unique_ptr<testing_support::VirtualDisplay> server;
+  std::unique_ptr<testing_support::ChildProcess> weston;
+  std::unique_ptr<testing_support::ChildProcess> program;
   fs::path runtimeDirectory;
   Clock::time_point start;
 };
 
 // The pid of `process`, 0 when there is none.
-pid_t pidOf(const std::unique_ptr<bench::ChildProcess>& process) {
-  return process && process->pid() > 0 ? process->pid() : 0;
+pid_t pidOf(const std::unique_ptr<testing_support::ChildProcess>& process) {
+  return process ? process->id() : 0;
 }
 
 // The GL and Mesa libraries `pid` has mapped, or "none".
@@ -67,15 +68,15 @@ bool startWeston(Run& run, int number) {
       ("kopflos-bench-wayland-" + std::to_string(getpid()) + "-" + std::to_string(number));
   fs::create_directories(run.runtimeDirectory);
   chmod(run.runtimeDirectory.c_str(), 0700);
-  run.weston = std::make_unique<bench::ChildProcess>(
+  run.weston = std::make_unique<testing_support::ChildProcess>(
       std::vector<std::string>{"weston", "--backend=x11-backend.so", "--socket=wayland-bench",
                                "--width=1280", "--height=1024", "--use-pixman", "--idle-time=0",
                                "--no-config"},
-      std::vector<std::string>{"DISPLAY=" + run.server->display,
-                               "XDG_RUNTIME_DIR=" + run.runtimeDirectory.string()},
-      "/dev/null");
+      testing_support::loggedTo(
+          {"DISPLAY=" + run.server->name(), "XDG_RUNTIME_DIR=" + run.runtimeDirectory.string()},
+          "/dev/null"));
   const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (Clock::now() < deadline && run.weston->alive()) {
+  while (Clock::now() < deadline && !run.weston->ended()) {
     if (fs::exists(run.runtimeDirectory / "wayland-bench")) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -87,7 +88,8 @@ std::unique_ptr<Run> start(const std::string& label, const std::string& binary, 
                            const std::vector<std::string>& options, int number) {
   auto run = std::make_unique<Run>();
   run->label = label;
-  run->server = bench::startXServer("/dev/null", wayland ? "1280x1024x24" : "1280x960x24");
+  run->server =
+      testing_support::startVirtualDisplay(wayland ? "1280x1024x24" : "1280x960x24", "/dev/null");
   if (!run->server || (wayland && !startWeston(*run, number))) {
     std::fprintf(stderr, "wayland window: %s: %s did not start\n", label.c_str(),
                  run->server ? "weston" : "Xvfb");
@@ -95,7 +97,7 @@ std::unique_ptr<Run> start(const std::string& label, const std::string& binary, 
   }
   std::vector<std::string> arguments{binary};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  std::vector<std::string> environment{"DISPLAY=" + run->server->display};
+  std::vector<std::string> environment{"DISPLAY=" + run->server->name()};
   if (wayland) {
     environment.push_back("WAYLAND_DISPLAY=" + (run->runtimeDirectory / "wayland-bench").string());
     environment.push_back("SDL_VIDEODRIVER=wayland");
@@ -103,7 +105,8 @@ std::unique_ptr<Run> start(const std::string& label, const std::string& binary, 
     environment.push_back("SDL_VIDEODRIVER=x11");
   }
   run->start = Clock::now();
-  run->program = std::make_unique<bench::ChildProcess>(arguments, environment, "/dev/null");
+  run->program = std::make_unique<testing_support::ChildProcess>(
+      arguments, testing_support::loggedTo(environment, "/dev/null"));
   return run;
 }
 
@@ -116,7 +119,7 @@ struct RunCpu {
 
 RunCpu cpuOf(const Run& run) {
   return {cpuSeconds(pidOf(run.program)), run.weston ? cpuSeconds(pidOf(run.weston)) : 0.0,
-          cpuSeconds(run.server->process->pid())};
+          cpuSeconds(run.server->pid())};
 }
 
 }  // namespace
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
     const Run& run = *runs[at];
     const RunCpu to = cpuOf(run);
     const pid_t program = pidOf(run.program);
-    if (!run.program->alive()) {
+    if (run.program->ended()) {
       std::printf("%s: the program ended during the intro\n", run.label.c_str());
       continue;
     }

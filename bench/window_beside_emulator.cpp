@@ -35,16 +35,16 @@
 #include <string>
 #include <vector>
 
-#include "bench/child_process.h"
 #include "bench/process_stat.h"
 #include "bench/temp_folder.h"
 #include "bench/vga_band_program.h"
-#include "bench/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/virtual_display.h"
 
 namespace {
 
-using bench::ChildProcess;
 using bench::Clock;
+using testing_support::ChildProcess;
 
 // Where each program's figures stand in a run's list.
 constexpr size_t kopflosAt = 0;
@@ -80,7 +80,7 @@ std::filesystem::path writeDosFiles(const std::filesystem::path& folder) {
 // One window or emulator under measurement, on its own X server.
 struct Measured {
   std::string name;
-  std::optional<bench::XServer> server;
+  std::unique_ptr<testing_support::VirtualDisplay> server;
   std::unique_ptr<ChildProcess> process;
   double cpuAtFrom = 0;
   double serverCpuAtFrom = 0;
@@ -126,7 +126,8 @@ std::optional<std::vector<Figures>> measureOnce(const Options& options) {
   measured.push_back({"DOSBox", {}, {}});
   if (!options.before.empty()) measured.push_back({"before", {}, {}});
   for (Measured& one : measured) {
-    one.server = bench::startXServer((folder.path() / (one.name + "-xvfb.log")).string());
+    one.server = testing_support::startVirtualDisplay(
+        "1280x960x24", (folder.path() / (one.name + "-xvfb.log")).string());
     if (!one.server) {
       std::fprintf(stderr, "window beside emulator: Xvfb for %s did not start\n", one.name.c_str());
       printLogTail(folder.path() / (one.name + "-xvfb.log"));
@@ -137,7 +138,7 @@ std::optional<std::vector<Figures>> measureOnce(const Options& options) {
   const Clock::time_point start = Clock::now();
   for (Measured& one : measured) {
     const std::string home = freshHome(folder.path(), one.name);
-    std::vector<std::string> environment{"DISPLAY=" + one.server->display, "HOME=" + home,
+    std::vector<std::string> environment{"DISPLAY=" + one.server->name(), "HOME=" + home,
                                          "XDG_CONFIG_HOME=" + home, "SDL_AUDIODRIVER=disk",
                                          "SDL_DISKAUDIOFILE=/dev/null"};
     std::vector<std::string> arguments;
@@ -157,29 +158,30 @@ std::optional<std::vector<Figures>> measureOnce(const Options& options) {
     } else {
       arguments = {one.name == "before" ? options.before : options.kopflos};
     }
-    one.process = std::make_unique<ChildProcess>(arguments, environment,
-                                                 (folder.path() / (one.name + ".log")).string());
+    one.process = std::make_unique<ChildProcess>(
+        arguments,
+        testing_support::loggedTo(environment, (folder.path() / (one.name + ".log")).string()));
   }
 
   bench::sleepUntil(start, measureFromSeconds);
   for (Measured& one : measured) {
-    one.cpuAtFrom = bench::cpuSeconds(one.process->pid());
-    one.serverCpuAtFrom = bench::cpuSeconds(one.server->process->pid());
+    one.cpuAtFrom = bench::cpuSeconds(one.process->id());
+    one.serverCpuAtFrom = bench::cpuSeconds(one.server->pid());
   }
   bench::sleepUntil(start, measureToSeconds);
   std::vector<Figures> figures;
   bool started = true;
   for (Measured& one : measured) {
-    const pid_t pid = one.process->pid();
+    const pid_t pid = one.process->id();
     Figures run;
     const double seconds = measureToSeconds - measureFromSeconds;
     run.cpuPercent = 100 * (bench::cpuSeconds(pid) - one.cpuAtFrom) / seconds;
     run.serverCpuPercent =
-        100 * (bench::cpuSeconds(one.server->process->pid()) - one.serverCpuAtFrom) / seconds;
+        100 * (bench::cpuSeconds(one.server->pid()) - one.serverCpuAtFrom) / seconds;
     run.residentMegabytes = megabytes(pid, "VmRSS");
     run.peakMegabytes = megabytes(pid, "VmHWM");
     figures.push_back(run);
-    if (!one.process->alive() || !one.server->process->alive()) {
+    if (one.process->ended() || !one.server->running()) {
       std::fprintf(stderr, "window beside emulator: %s or its X server ended before %.0f s\n",
                    one.name.c_str(), measureToSeconds);
       printLogTail(folder.path() / (one.name + ".log"));
@@ -193,7 +195,7 @@ std::optional<std::vector<Figures>> measureOnce(const Options& options) {
   }
   for (Measured& one : measured) {
     one.process->stop();
-    one.server->process->stop();
+    one.server.reset();
   }
   if (!started) return std::nullopt;
   return figures;

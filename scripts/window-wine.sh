@@ -2,12 +2,13 @@
 # A window session of the Windows build under Wine on a virtual display: keys sent by xdotool
 # through the intro, the title, a game and the results, the program ended at its question with
 # n; then its recording replayed by the native build headless, whose transcript must be the
-# window's. Usage: window-wine.sh [NATIVE_BUILD] [WINDOWS_BUILD] [DISPLAY_NUMBER]
+# window's. Usage: window-wine.sh [NATIVE_BUILD] [WINDOWS_BUILD] [DISPLAY_NUMBER]; without a
+# number the virtual display takes a free one.
 set -eu
 cd "$(dirname "$0")/.."
 native=$(cd "${1:-build}" && pwd)
 windows=$(cd "${2:-build-windows}" && pwd)
-display=:${3:-71}
+display_number=${3:-}
 wine_prefix=${KOPFLOS_WINE_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kopflos/windows/wine}
 wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
 work=$(mktemp -d)
@@ -23,10 +24,8 @@ done
 # Wine's desktop belongs to the display of the prefix's first program: another run's programs
 # must end before this one can open a window on its own display.
 WINEPREFIX="$wine_prefix" timeout 300 wineserver -w || true
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-export DISPLAY=$display
+. scripts/lib/virtual_display.sh
+open_virtual_display 1280x1024 "$display_number"
 windows_path() { echo "Z:${1//\//\\}"; }
 started=$(date +%s%N)
 env SDL_AUDIODRIVER=dummy WINEPREFIX="$wine_prefix" WINEDEBUG=-all \

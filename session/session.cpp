@@ -149,9 +149,10 @@ void Session::textPrinted(int row, int column, int colour, std::string_view cp43
 host::WaitPlan Session::planWait(double nowSeconds, double untilSeconds, host::Wait why) {
   machineSeconds_ = nowSeconds;
   if (replay_) replay_->pull();
-  if (!player_) return host::WaitPlan{.untilSeconds = untilSeconds};
-  // A reader of the file sees the texts so far.
+  // A reader of the file sees the texts so far, in the window as with a script: a test waits
+  // for the line that shows the program got where its next key is read.
   if (transcript_ && (why == host::Wait::input || why == host::Wait::timed)) transcript_->flush();
+  if (!player_) return host::WaitPlan{.untilSeconds = untilSeconds};
   return player_->planWait(nowSeconds, untilSeconds, why);
 }
 

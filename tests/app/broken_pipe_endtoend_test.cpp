@@ -36,15 +36,20 @@ Ending runWithBrokenPipe(const fs::path& directory, const std::vector<std::strin
   for (const std::string& option : options) arguments.push_back(withDirectory(option, directory));
   const fs::path errorFile = directory / "stderr.txt";
   // The window's settings are the run directory's own; no run here gets as far as a window.
-  const pid_t pid = window_support::spawn(
-      arguments,
-      window_support::environmentWith({"XDG_CONFIG_HOME=" + directory.string()}, {"BLASTER"}),
-      errorFile.string(), -1, onBrokenPipe);
+  testing_support::ChildOptions child;
+  child.setEnvironment = {"XDG_CONFIG_HOME=" + directory.string()};
+  child.unsetEnvironment = {"BLASTER"};
+  child.standardError = errorFile;
+  child.onBrokenPipe = onBrokenPipe;
+  testing_support::ChildProcess run(arguments, child);
   Ending ending;
-  int status = 0;
-  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return ending;
-  if (WIFEXITED(status)) ending.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) ending.signalNumber = WTERMSIG(status);
+  const std::optional<int> status = run.waitFor(testing_support::childPatience);
+  if (!status) return ending;
+  if (run.endingSignal() != 0) {
+    ending.signalNumber = run.endingSignal();
+  } else {
+    ending.exitStatus = *status;
+  }
   ending.standardError = window_support::readFile(errorFile);
   return ending;
 }

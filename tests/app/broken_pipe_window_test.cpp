@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "support/run_kopflos.h"
@@ -44,8 +42,10 @@ TEST(BrokenPipeWindow, PlaysOnAndItsRecordingStillEnds) {
        1,
        "kopflos: cannot write transcript '/dev/stdout': Broken pipe"},
   };
-  auto display = std::make_unique<VirtualDisplay>();
-  ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+  // The display answers a client before it is used, so a start does not meet a server that
+  // refuses its first connections.
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   for (const BrokenPipeWindowCase& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path directory =
@@ -53,35 +53,14 @@ TEST(BrokenPipeWindow, PlaysOnAndItsRecordingStillEnds) {
     const fs::path recording = directory / "recording.txt";
     std::vector<std::string> options = {"--record", recording.string()};
     options.insert(options.end(), c.options.begin(), c.options.end());
-    auto run = std::make_unique<WindowRun>(*display, directory, options, std::vector<std::string>{},
-                                           c.onBrokenPipe);
-    ASSERT_GT(run->pid(), 0);
-    // Under the sanitizers on a loaded two-core machine a start now and then ends before its
-    // window with status 1, its message lost to the broken pipe: the X server refused the
-    // connection for a moment, and SDL fell back to a driver without a display ("no display to
-    // open a window on"). Such a start is tried again, on a fresh display each time, so that only
-    // a start that always fails fails the test.
-    for (int retry = 0; retry < 3 && run->windowId().empty() && run->ended(); ++retry) {
-      const std::optional<int> status = run->exitStatus();
-      std::fprintf(stderr, "a start ended before its window, with status %d\n",
-                   status.value_or(-1));
-      fs::remove(recording);
-      run.reset();
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      display = std::make_unique<VirtualDisplay>();
-      ASSERT_FALSE(display->name().empty()) << "Xvfb did not start again";
-      run = std::make_unique<WindowRun>(*display, directory, options, std::vector<std::string>{},
-                                        c.onBrokenPipe);
-    }
-    WindowRun& window = *run;
-    ASSERT_FALSE(window.windowId().empty()) << window.standardError();
+    WindowRun window(display, directory, options, std::vector<std::string>{}, c.onBrokenPipe);
+    ASSERT_GT(window.pid(), 0);
+    const std::string id = window.windowId();
+    ASSERT_FALSE(id.empty()) << window.standardError();
     // A key the recording holds shows that the window plays (and takes SIGTERM as its end).
-    const auto giveUp = Clock::now() + patience;
-    while (readFile(recording).find("+a") == std::string::npos && Clock::now() < giveUp &&
-           !window.ended()) {
-      window.commandOutput("xdotool key a");
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    window.focus(id);
+    tapKey(window, "a");
+    ASSERT_TRUE(window.waitForText(recording, "+a")) << window.standardError();
     ASSERT_FALSE(window.ended()) << window.standardError();
     ASSERT_EQ(kill(window.pid(), SIGTERM), 0);
     const std::optional<int> status = window.exitStatus();

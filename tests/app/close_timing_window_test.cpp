@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "support/window_support.h"
 
 // Xlib's macros (None, Bool, Status) would clash with names in the headers above.

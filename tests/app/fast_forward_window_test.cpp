@@ -1,8 +1,9 @@
-// Fast forward in a window under Xvfb: with Tab held, the machine's time runs about eight times as
-// fast as real time, and the session's recording still replays headless to the same transcript.
+// Fast forward in a window under Xvfb: Tab held says so in the title until it is let go, the
+// program's keys still reach it, and the session's recording replays headless to the same
+// transcript.
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "support/run_kopflos.h"
@@ -12,13 +13,31 @@ namespace {
 
 using namespace window_support;
 
-// The machine's seconds the recording's last line gives, or -1.
-double recordedEndSeconds(const std::string& recording) {
-  const size_t at = recording.rfind("end:");
-  return at == std::string::npos ? -1 : std::stod(recording.substr(at + 4));
+// The machine's milliseconds at which the recording's first press of `key` ("+a") came, the sum of
+// the moments before it (each word starts with the milliseconds since the one before); -1 if none.
+long recordedPressMilliseconds(const std::string& recording, const std::string& key) {
+  std::istringstream words(recording);
+  long milliseconds = 0;
+  for (std::string word; words >> word;) {
+    const size_t sign = word.find_first_of("+-");
+    if (sign == 0 || sign == std::string::npos || word.find(':') != std::string::npos) continue;
+    milliseconds += std::stol(word.substr(0, sign));
+    if (word.substr(sign) == "+" + key) return milliseconds;
+  }
+  return -1;
 }
 
-TEST(FastForwardWindow, RunsTheMachineEightTimesAsFastAndItsRecordingReplaysTheSame) {
+// Whether the window's title says that the game runs fast, in either of the player's languages
+// (the hint for a new player, "Hold Tab: fast forward", is not that).
+bool saysFastForward(const std::string& title) {
+  return title.find("Schneller Vorlauf") != std::string::npos ||
+         title.find("Fast forward") != std::string::npos;
+}
+
+// The third intro line, which comes eight of the machine's seconds after the first.
+const std::string thirdIntroLine = ": Sie werden ihn bald finden";
+
+TEST(FastForwardWindow, SaysSoInTheTitleWhileTabIsHeldAndItsRecordingReplaysTheSame) {
   for (const char* tool : {"Xvfb", "xdotool"}) {
     if (!onPath(tool)) GTEST_SKIP() << tool << " is missing: scripts/install-deps.sh --test";
   }
@@ -34,35 +53,31 @@ TEST(FastForwardWindow, RunsTheMachineEightTimesAsFastAndItsRecordingReplaysTheS
   ASSERT_TRUE(run.waitForError(silentNotice)) << run.standardError();
   const std::string window = run.windowId();
   ASSERT_FALSE(window.empty()) << run.standardError();
-  // The intro, fast, then a second at the machine's own pace; the keys between are the game's.
-  const auto heldFrom = Clock::now();
+  run.focus(window);
+  ASSERT_TRUE(run.waitForTranscript(windowTranscript, ": Die Hölle ist gleich nebenan"))
+      << run.standardError();
+  // Through the intro fast to its third line, a key of the game's with Tab still held, then
+  // another at the machine's own pace.
   run.commandOutput("xdotool keydown Tab");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  run.commandOutput("xdotool key a");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_TRUE(run.waitUntil([&] { return saysFastForward(run.windowTitle(window)); }))
+      << run.windowTitle(window);
+  ASSERT_TRUE(run.waitForTranscript(windowTranscript, thirdIntroLine)) << run.standardError();
+  tapKey(run, "a");
+  ASSERT_TRUE(run.waitForText(recording, "+a")) << run.standardError();
   run.commandOutput("xdotool keyup Tab");
-  const auto releasedAt = Clock::now();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  run.commandOutput("xdotool key b");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const auto closedAt = Clock::now();
+  EXPECT_TRUE(run.waitUntil([&] { return !saysFastForward(run.windowTitle(window)); }))
+      << run.windowTitle(window);
+  tapKey(run, "b");
+  ASSERT_TRUE(run.waitForText(recording, "+b")) << run.standardError();
   run.commandOutput("xdotool windowclose " + window);
   const std::optional<int> status = run.exitStatus();
   ASSERT_TRUE(status.has_value()) << "did not exit by itself:\n" << run.standardError();
   EXPECT_EQ(*status, 0) << run.standardError();
 
+  // The recording holds the program's keys at the machine's moments whatever the pace: the a
+  // came after the third line.
   const std::string recorded = readFile(recording);
-  const double machineSeconds = recordedEndSeconds(recorded);
-  const double heldSeconds = std::chrono::duration<double>(releasedAt - heldFrom).count();
-  const double afterSeconds = std::chrono::duration<double>(closedAt - releasedAt).count();
-  std::cout << "Tab held " << heldSeconds << " s, then " << afterSeconds
-            << " s at the machine's pace: the machine's time came to " << machineSeconds << " s\n";
-  // At most eight times over while held, with the start before the hold at most a second more.
-  // A slow build on a busy machine (the sanitized one on two cores reached 5.5 times) cannot
-  // keep the pace, and the clock lets it go on where it was: well ahead of the real time is
-  // what shows fast forward at work.
-  EXPECT_LE(machineSeconds, 8 * heldSeconds + afterSeconds + 1.0) << recorded;
-  EXPECT_GE(machineSeconds, 3 * heldSeconds + afterSeconds) << recorded;
+  EXPECT_GE(recordedPressMilliseconds(recorded, "a"), 8000) << recorded;
 
   const auto replay = testing_support::runHeadless(
       testing_support::freshRunDirectory("fast-forward-replay-" + suffix), recorded);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "support/run_kopflos.h"
@@ -32,17 +33,18 @@ class Openbox {
     const fs::path running = directory_ / "openbox-running";
     for (int attempt = 0; attempt < 3; ++attempt) {
       stop();
-      pid_ = spawn({"openbox", "--sm-disable", "--startup", "touch " + running.string()},
-                   environmentWith({"DISPLAY=" + display_,
-                                    "XDG_CONFIG_HOME=" + (directory_ / "openbox-config").string(),
-                                    "XDG_CACHE_HOME=" + (directory_ / "openbox-cache").string()},
-                                   {}),
-                   (directory_ / "openbox.txt").string());
+      testing_support::ChildOptions child;
+      child.setEnvironment = {"DISPLAY=" + display_,
+                              "XDG_CONFIG_HOME=" + (directory_ / "openbox-config").string(),
+                              "XDG_CACHE_HOME=" + (directory_ / "openbox-cache").string()};
+      child.standardError = directory_ / "openbox.txt";
+      openbox_.emplace(std::vector<std::string>{"openbox", "--sm-disable", "--startup",
+                                                "touch " + running.string()},
+                       child);
       const auto giveUp = Clock::now() + patience;
-      while (pid_ > 0 && Clock::now() < giveUp) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      while (openbox_->started() && Clock::now() < giveUp) {
+        if (openbox_->ended()) {
           std::fprintf(stderr, "openbox ended as it started: %s", log().c_str());
-          pid_ = -1;
           break;
         }
         if (fs::exists(running)) return true;
@@ -59,15 +61,13 @@ class Openbox {
 
  private:
   void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    if (openbox_) openbox_->stop();
+    openbox_.reset();
   }
 
   std::string display_;
   fs::path directory_;
-  pid_t pid_ = -1;
+  std::optional<testing_support::ChildProcess> openbox_;
 };
 
 // The window's own area on the screen and the frame round it, as the X server and openbox say.

@@ -26,22 +26,6 @@ std::string absentDisplay() {
   }
 }
 
-// The exit status of `pid` if it ends within `limit`; it is killed otherwise.
-std::optional<int> statusWithin(pid_t pid, std::chrono::seconds limit) {
-  const auto giveUp = Clock::now() + limit;
-  int status = 0;
-  while (Clock::now() < giveUp) {
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      if (!WIFEXITED(status)) return std::nullopt;
-      return WEXITSTATUS(status);
-    }
-    std::this_thread::sleep_for(pollInterval);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return std::nullopt;
-}
-
 TEST(NoDisplay, TheWindowHostEndsAtOnceWithOneLine) {
   const fs::path directory =
       fs::temp_directory_path() / ("kopflos-no-display-" + std::to_string(getpid()));
@@ -62,13 +46,14 @@ TEST(NoDisplay, TheWindowHostEndsAtOnceWithOneLine) {
     const fs::path errorFile = directory / "stderr.txt";
     std::vector<std::string> set = c.set;
     set.push_back("SDL_AUDIODRIVER=dummy");
-    const pid_t pid =
-        spawn({KOPFLOS_BINARY},
-              environmentWith(set, {"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "BLASTER"}),
-              errorFile.string());
-    ASSERT_GT(pid, 0);
+    testing_support::ChildOptions child;
+    child.setEnvironment = set;
+    child.unsetEnvironment = {"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "BLASTER"};
+    child.standardError = errorFile;
+    testing_support::ChildProcess run({KOPFLOS_BINARY}, child);
+    ASSERT_TRUE(run.started());
     // Before the change it played the intro and the song for no one until it was killed.
-    EXPECT_EQ(statusWithin(pid, std::chrono::seconds(10)), 1);
+    EXPECT_EQ(run.waitFor(std::chrono::seconds(10)), 1);
     EXPECT_EQ(readFile(errorFile),
               "kopflos: no display to open a window on; use --headless for runs without one\n");
   }

@@ -31,15 +31,12 @@ std::string firstDifference(const std::string& window, const std::string& replay
   return window == replay ? "" : "the same lines, other bytes (a last newline?)";
 }
 
-// Keys during the intro and the title song, the chooser's 1 once the song is over, a pass of the
-// play loop (the play screen takes some seconds to come up; a shot holds the game for its sounds),
-// Esc, and keys at the results.
-const Stroke session[] = {
-    {2000, "space", 10},   {2500, "a", 10},   {25500, "1", 600},    {34000, "Left", 10},
-    {34300, "space", 10},  {36000, "Up", 10}, {36300, "Right", 10}, {36600, "Down", 10},
-    {37000, "Escape", 10}, {39000, "x", 10},  {40000, "b", 10},
-};
-constexpr int closeAtMilliseconds = 40600;
+// What the program shows when it has got to a place where the session's next keys are read: the
+// first intro line, the play screen's advice line, the results' last line and the replay question.
+const std::string introShown = ": Die Hölle ist gleich nebenan";
+const std::string playScreenShown = ": Der kleine Kill-Computer rät:";
+const std::string resultsShown = ": [Taste drücken]";
+const std::string questionShown = ": Nochmal spielen (j/n)?";
 
 TEST(RecordedWindowSession, ReplaysHeadlessToTheSameTranscriptAndEndsWhereTheWindowClosed) {
   for (const char* tool : {"Xvfb", "xdotool"}) {
@@ -52,7 +49,6 @@ TEST(RecordedWindowSession, ReplaysHeadlessToTheSameTranscriptAndEndsWhereTheWin
 
   VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  const auto started = Clock::now();
   WindowRun run(display, windowDirectory,
                 {"--record", recording.string(), "--transcript", windowTranscript.string(),
                  "--clock", "23:59:50"});
@@ -61,9 +57,29 @@ TEST(RecordedWindowSession, ReplaysHeadlessToTheSameTranscriptAndEndsWhereTheWin
   ASSERT_TRUE(run.waitForError(silentNotice)) << run.standardError();
   const std::string window = run.windowId();
   ASSERT_FALSE(window.empty()) << run.standardError();
+  run.focus(window);
 
-  playStrokes(run, started, session);
-  std::this_thread::sleep_until(started + std::chrono::milliseconds(closeAtMilliseconds));
+  // Two keys in the intro, and the chooser's 1 held from there until the play screen is up (the
+  // intro and the title song read no keys: the keyboard's buffer holds them and the 1's repeats
+  // for the chooser, whose tests the first two miss), a game ended by Esc, and keys at the
+  // results and at the question.
+  ASSERT_TRUE(run.waitForTranscript(windowTranscript, introShown)) << run.standardError();
+  tapKey(run, "space");
+  tapKey(run, "a");
+  ASSERT_TRUE(holdKeyUntil(run, "1", [&] {
+    return transcriptShows(windowTranscript, playScreenShown);
+  })) << run.standardError();
+  // Each pass of the play loop empties the keyboard before it waits for a key, and a shot holds
+  // the pass for its sound: the moves come first, and Esc is held until the results are up.
+  for (const char* key : {"Left", "Up", "Right", "Down", "space"}) tapKey(run, key);
+  ASSERT_TRUE(holdKeyUntil(run, "Escape", [&] {
+    return transcriptShows(windowTranscript, resultsShown);
+  })) << run.standardError();
+  tapKey(run, "x");
+  ASSERT_TRUE(run.waitForTranscript(windowTranscript, questionShown)) << run.standardError();
+  tapKey(run, "b");
+  // The b is the recording's last key once it is written down; the window then closes.
+  ASSERT_TRUE(run.waitForText(recording, "+b")) << run.standardError();
   ASSERT_FALSE(run.ended()) << run.standardError();
   run.commandOutput("xdotool windowclose " + window);
   const std::optional<int> status = run.exitStatus();
@@ -92,10 +108,9 @@ TEST(RecordedWindowSession, ReplaysHeadlessToTheSameTranscriptAndEndsWhereTheWin
   // The title song at the least went through the card.
   EXPECT_FALSE(replay.ports().empty());
   EXPECT_TRUE(fs::exists(replay.audio(1)));
-  std::cout << "session reached the play screen: "
-            << (windowText.find(": Score: ") != std::string::npos ? "yes" : "no")
-            << ", the results: "
-            << (windowText.find(": Nochmal spielen") != std::string::npos ? "yes" : "no") << "\n";
+  // The keys came at the places they were meant for: the game and its results were played.
+  EXPECT_NE(windowText.find(playScreenShown), std::string::npos) << windowText;
+  EXPECT_NE(windowText.find(questionShown), std::string::npos) << windowText;
 
   if (!HasFailure()) {
     fs::remove_all(windowDirectory);

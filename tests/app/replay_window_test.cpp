@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
 #include "support/compact_transcript.h"
 #include "support/run_kopflos.h"
 #include "support/window_closing.h"
+#include "testkit/child_process.h"
 #ifndef _WIN32
 #include "support/window_support.h"
 #endif
@@ -68,19 +68,29 @@ TEST(ReplayWindow, PlaysTheRecordingToItsGoldenTranscriptAndEndsWhenClosed) {
                             << testing_support::HeadlessRun::readFile(errorFile);
   ASSERT_NE(testing_support::HeadlessRun::readFile(errorFile).find(playedOut), std::string::npos)
       << testing_support::HeadlessRun::readFile(errorFile);
-  // The golden run goes on for one second after the recording's last word, as the window does.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  // The golden run goes on for one second after the recording's last word, as the window does:
+  // it is closed once its transcript has come to the golden one's end (the transcript is written
+  // out at each wait for a key or for time).
+  const std::string expected =
+      testing_support::HeadlessRun::readFile(golden / "window-session.transcript");
+  const auto shown = [&] {
+    return testing_support::compactTranscript(testing_support::HeadlessRun::readFile(transcript));
+  };
+  while (Clock::now() < giveUp && !run.ended() && shown() != expected) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 
   ASSERT_TRUE(testing_support::closeWindowsOf(run.id(), displayName)) << "no window to close";
   const std::optional<int> status = run.waitFor(std::chrono::seconds(30));
   ASSERT_TRUE(status.has_value()) << "did not end when its window was closed";
   EXPECT_EQ(*status, 0) << testing_support::HeadlessRun::readFile(errorFile);
   // The whole transcript is written out at the end, however the run ends.
-  const std::string expected =
-      testing_support::HeadlessRun::readFile(golden / "window-session.transcript");
   EXPECT_EQ(testing_support::compactTranscript(testing_support::HeadlessRun::readFile(transcript)),
             expected);
-  if (!HasFailure()) fs::remove_all(directory);
+  // Under Wine the ended program's files may stay open a moment; the run directories go at the
+  // test program's exit in any case.
+  std::error_code ignored;
+  if (!HasFailure()) fs::remove_all(directory, ignored);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// F12 in the window under Xvfb saves the screen the headless runner shows at the same moment: the
-// same size, colour numbers and palette.
+// F12 in the window under Xvfb saves the screen the headless runner shows at the same place, the
+// replay question, which stands until a key answers it: the same size, colour numbers and palette.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -12,10 +12,12 @@ namespace {
 
 using namespace window_support;
 
-// The title picture stands from the intro's end (16 s) until the song's (29.4 s).
-constexpr int shotAtMilliseconds = 20000;
+// The headless run's way to the question: 1 held at the chooser (past the intro and the title
+// song, 32.4 s) until a repeat meets its test, Esc in the play loop, and x to end the results
+// (lost to the question's first test); the shot is taken at the second.
+const std::string toTheQuestion = "wait:33 hold:1:1 wait:3 <esc> wait:1 x shot:question";
 
-TEST(WindowScreenshot, F12SavesTheScreenTheHeadlessRunnerShowsAtThatMoment) {
+TEST(WindowScreenshot, F12SavesTheScreenTheHeadlessRunnerShowsAtTheSamePlace) {
   for (const char* tool : {"Xvfb", "xdotool"}) {
     if (!onPath(tool)) GTEST_SKIP() << tool << " is missing: scripts/install-deps.sh --test";
   }
@@ -27,14 +29,26 @@ TEST(WindowScreenshot, F12SavesTheScreenTheHeadlessRunnerShowsAtThatMoment) {
 
   VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  const auto started = Clock::now();
-  WindowRun run(display, directory, {}, {"HOME=" + home.string(), "XDG_CONFIG_HOME="});
+  const fs::path transcript = directory / "transcript.txt";
+  WindowRun run(display, directory, {"--transcript", transcript.string()},
+                {"HOME=" + home.string(), "XDG_CONFIG_HOME="});
   ASSERT_GT(run.pid(), 0);
   ASSERT_TRUE(run.waitForError(silentNotice)) << run.standardError();
   const std::string window = run.windowId();
   ASSERT_FALSE(window.empty()) << run.standardError();
-  std::this_thread::sleep_until(started + std::chrono::milliseconds(shotAtMilliseconds));
-  run.commandOutput("xdotool key F12");
+  run.focus(window);
+  // The 1 held until the play screen is up (the keyboard keeps its repeats for the chooser), Esc
+  // held until the results are up, x to end them, then F12 at the question: the
+  // window's key, not the program's.
+  ASSERT_TRUE(holdKeyUntil(run, "1", [&] {
+    return transcriptShows(transcript, ": Der kleine Kill-Computer rät:");
+  })) << run.standardError();
+  ASSERT_TRUE(holdKeyUntil(run, "Escape", [&] {
+    return transcriptShows(transcript, ": [Taste drücken]");
+  })) << run.standardError();
+  tapKey(run, "x");
+  ASSERT_TRUE(run.waitForTranscript(transcript, ": Nochmal spielen (j/n)?")) << run.standardError();
+  tapKey(run, "F12");
   ASSERT_TRUE(run.waitForError("kopflos: screenshot saved as '")) << run.standardError();
   run.commandOutput("xdotool windowclose " + window);
   const std::optional<int> status = run.exitStatus();
@@ -51,10 +65,9 @@ TEST(WindowScreenshot, F12SavesTheScreenTheHeadlessRunnerShowsAtThatMoment) {
   const testing_support::IndexedImage windowShot = testing_support::readIndexedPng(file);
 
   const auto replay = testing_support::runHeadless(
-      testing_support::freshRunDirectory("screenshot-headless-" + suffix),
-      "wait:" + std::to_string(shotAtMilliseconds / 1000.0) + " shot:title");
+      testing_support::freshRunDirectory("screenshot-headless-" + suffix), toTheQuestion);
   const testing_support::IndexedImage headlessShot =
-      testing_support::readIndexedPng(replay.shot("title"));
+      testing_support::readIndexedPng(replay.shot("question"));
   ASSERT_GT(headlessShot.width, 0) << replay.standardError;
   EXPECT_EQ(windowShot.width, headlessShot.width);
   EXPECT_EQ(windowShot.height, headlessShot.height);

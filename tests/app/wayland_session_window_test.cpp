@@ -14,13 +14,11 @@ namespace {
 
 using namespace window_support;
 
-// A key in the intro, the chooser's 1 once the title song is over, a shot and a move in the
-// play loop, Esc, x to end the results, and n held until its repeats meet the replay question's
-// "n" test, which ends the program.
-const Stroke session[] = {
-    {2000, "space", 10}, {25500, "1", 600},     {34000, "Left", 10}, {34300, "space", 10},
-    {36000, "Up", 10},   {37000, "Escape", 10}, {39000, "x", 10},    {40000, "n", 1500},
-};
+// What the program shows when it has got to where the session's next keys are read.
+const std::string introShown = ": Die Hölle ist gleich nebenan";
+const std::string playScreenShown = ": Der kleine Kill-Computer rät:";
+const std::string resultsShown = ": [Taste drücken]";
+const std::string questionShown = ": Nochmal spielen (j/n)?";
 
 TEST(WaylandWindowSession, PlaysToItsEndWithTheSoftwarePathAndReplaysHeadlessToTheSameTranscript) {
   for (const char* tool : {"Xvfb", "xdotool", "weston"}) {
@@ -36,7 +34,6 @@ TEST(WaylandWindowSession, PlaysToItsEndWithTheSoftwarePathAndReplaysHeadlessToT
   WestonDisplay weston(display, directory);
   ASSERT_TRUE(weston.ready()) << "weston did not start:\n" << weston.log();
 
-  const auto started = Clock::now();
   WindowRun run(display, directory,
                 {"--record", recording.string(), "--transcript", windowTranscript.string()},
                 weston.clientEnvironment());
@@ -47,7 +44,24 @@ TEST(WaylandWindowSession, PlaysToItsEndWithTheSoftwarePathAndReplaysHeadlessToT
             std::string::npos)
       << run.standardError();
 
-  playStrokes(run, started, session);
+  // A key in the intro, the chooser's 1 held from there until the play screen is up (the
+  // keyboard's buffer holds the keys and repeats for the chooser), moves and a shot in
+  // the play loop, Esc, x to end the results, and n held until its repeats meet the replay
+  // question's "n" test, which ends the program.
+  ASSERT_TRUE(run.waitForTranscript(windowTranscript, introShown)) << run.standardError();
+  tapKey(run, "space");
+  ASSERT_TRUE(holdKeyUntil(run, "1", [&] {
+    return transcriptShows(windowTranscript, playScreenShown);
+  })) << run.standardError();
+  // Each pass of the play loop empties the keyboard before it waits for a key, and a shot holds
+  // the pass for its sound: Esc is held until the results are up, and x ends them.
+  for (const char* key : {"Left", "Up", "space"}) tapKey(run, key);
+  ASSERT_TRUE(holdKeyUntil(run, "Escape", [&] {
+    return transcriptShows(windowTranscript, resultsShown);
+  })) << run.standardError();
+  tapKey(run, "x");
+  ASSERT_TRUE(run.waitForTranscript(windowTranscript, questionShown)) << run.standardError();
+  holdKeyUntil(run, "n", [&] { return run.ended(); });
   const std::optional<int> status = run.exitStatus();
   ASSERT_TRUE(status.has_value()) << "did not end by itself:\n" << run.standardError();
   EXPECT_EQ(*status, 0) << run.standardError();

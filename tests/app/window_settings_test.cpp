@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/sdl/settings_file.h"
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "support/player_settings_support.h"
 
 namespace {

@@ -1,11 +1,8 @@
 // The window host on a machine without an audio device (SDL's dummy drivers): the program plays
 // its sounds silently, says so once on standard error, and ends cleanly on SIGTERM (the dummy
 // display has no window to close).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "testkit/child_process.h"
 #include "support/proof_support.h"
 
 namespace {
@@ -20,67 +18,64 @@ namespace {
 namespace fs = std::filesystem;
 using namespace proof_testing;
 
-// `kopflos` with its window host, started in `directory` with the dummy video and audio drivers.
+// `kopflos` with its window host, started in `directory` with the dummy video and audio drivers
+// and its transcript in the directory.
 class WindowHostRun {
  public:
-  explicit WindowHostRun(const fs::path& directory) : errorFile_(directory / "stderr.txt") {
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int error = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int nothing = open("/dev/null", O_RDWR);
-      dup2(nothing, 0);
-      dup2(nothing, 1);
-      dup2(error, 2);
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      unsetenv("BLASTER");
-      execl(KOPFLOS_BINARY, KOPFLOS_BINARY, "--data", directory.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  // Never leaves the program running.
-  ~WindowHostRun() {
-    if (!finished_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  explicit WindowHostRun(const fs::path& directory)
+      : errorFile_(directory / "stderr.txt"),
+        transcript_(directory / "transcript.txt"),
+        child_({KOPFLOS_BINARY, "--data", directory.string(), "--transcript", transcript_.string()},
+               options(errorFile_)) {}
 
   std::string standardError() const { return readFile(errorFile_); }
 
   // Waits until standard error holds `text` or the program has ended, at most `limitSeconds`.
   bool waitForError(const std::string& text, double limitSeconds) {
+    return waitUntil([&] { return standardError().find(text) != std::string::npos; }, limitSeconds);
+  }
+
+  // Waits until the transcript holds `text`, which it does once the program has printed it and
+  // waited (the intro waits after every step), at most `limitSeconds`.
+  bool waitForTranscript(const std::string& text, double limitSeconds) {
+    return waitUntil([&] { return readFile(transcript_).find(text) != std::string::npos; },
+                     limitSeconds);
+  }
+
+  // Sends SIGTERM and returns the exit status; -1 if it did not end within 10 s.
+  int terminate() {
+    if (!ended()) kill(child_.id(), SIGTERM);
+    return child_.waitFor(std::chrono::seconds(10)).value_or(-1);
+  }
+
+  // Whether the program has ended (it is then reaped).
+  bool ended() { return child_.ended(); }
+
+ private:
+  // The dummy drivers, no BLASTER, and standard error into `errorFile`.
+  static testing_support::ChildOptions options(const fs::path& errorFile) {
+    testing_support::ChildOptions options;
+    options.setEnvironment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    options.unsetEnvironment = {"BLASTER"};
+    options.standardError = errorFile;
+    return options;
+  }
+
+  template <typename Condition>
+  bool waitUntil(Condition reached, double limitSeconds) {
     const auto giveUp =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     while (std::chrono::steady_clock::now() < giveUp) {
-      if (standardError().find(text) != std::string::npos) return true;
-      if (ended()) return standardError().find(text) != std::string::npos;
+      if (reached()) return true;
+      if (ended()) return reached();
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
 
-  // Sends SIGTERM and returns the exit status; -1 if it did not end within 10 s.
-  int terminate() {
-    if (!ended()) kill(pid_, SIGTERM);
-    for (int i = 0; i < 200 && !ended(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return finished_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-
-  // Whether the program has ended (it is then reaped).
-  bool ended() {
-    if (!finished_ && waitpid(pid_, &status_, WNOHANG) == pid_) finished_ = true;
-    return finished_;
-  }
-
- private:
   fs::path errorFile_;
-  pid_t pid_ = -1;
-  int status_ = 0;
-  bool finished_ = false;
+  fs::path transcript_;
+  testing_support::ChildProcess child_;
 };
 
 const std::string silentNotice = "kopflos: no audio device";
@@ -111,7 +106,8 @@ TEST_F(NoAudioDevice, SaysSoOnceAndEndsCleanlyWhenTheWindowIsClosedDuringTheIntr
   const bool told = run.waitForError(silentNotice, 20);
   skipWithoutSdl(run);
   ASSERT_TRUE(told) << run.standardError();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // well inside the intro
+  // The intro's first line has come: well inside the intro, which prints for 16 s.
+  ASSERT_TRUE(run.waitForTranscript("2,1,31: D", 20)) << run.standardError();
   EXPECT_FALSE(run.ended()) << run.standardError();
   EXPECT_EQ(run.terminate(), 128 + SIGTERM);
   const std::vector<std::string> lines = linesOf(run.standardError());

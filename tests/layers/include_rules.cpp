@@ -16,6 +16,8 @@ const LayerTable& allowedIncludes() {
       // The character set and the host interface stand below everything.
       {"codepage", {}},
       {"host", {}},
+      // Starting programs and a virtual X server, for the tests and the benchmarks alike.
+      {"testkit", {}},
       // The emulated PC sees only the host interface; its font is linked, not included.
       {"machine", {"host"}},
       // The operations the program is built on; of the host interface they take only what every
@@ -40,7 +42,7 @@ const LayerTable& allowedIncludes() {
       // takes the names of the data files from the generator's list.
       {"bench",
        {"game", "screens", "sound", "platform", "machine", "session", "host", "host/sdl",
-        "tools/make-assets"}},
+        "tools/make-assets", "testkit"}},
       {"fuzz", {"screens", "sound", "platform", "machine", "session", "host"}},
       // The build's generators stand apart from the program.
       {"tools/make-font", {"codepage"}},

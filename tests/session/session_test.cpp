@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/jumping_host.h"
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "support/clocked_host.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "host/sdl/player_settings.h"
 #include "host/window_options.h"
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 
 namespace testing_support {
 

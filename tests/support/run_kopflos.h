@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "tools/make-assets/data_files.h"
 
 namespace testing_support {

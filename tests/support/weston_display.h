@@ -20,34 +20,32 @@ class WestonDisplay {
     fs::create_directories(runtimeDirectory_);
     // Wayland refuses a runtime folder others may read.
     chmod(runtimeDirectory_.c_str(), 0700);
-    pid_ = spawn({"weston", "--backend=x11-backend.so", "--socket=" + socketName, "--width=1280",
-                  "--height=1024", "--use-pixman", "--idle-time=0", "--no-config"},
-                 environmentWith(
-                     {"DISPLAY=" + display.name(), "XDG_RUNTIME_DIR=" + runtimeDirectory_.string()},
-                     {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"}),
-                 logFile_.string());
+    testing_support::ChildOptions child;
+    child.setEnvironment = {"DISPLAY=" + display.name(),
+                            "XDG_RUNTIME_DIR=" + runtimeDirectory_.string()};
+    child.unsetEnvironment = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
+    child.standardError = logFile_;
+    weston_.emplace(
+        std::vector<std::string>{"weston", "--backend=x11-backend.so", "--socket=" + socketName,
+                                 "--width=1280", "--height=1024", "--use-pixman", "--idle-time=0",
+                                 "--no-config"},
+        child);
     // The socket exists once weston takes clients; its shell is ready soon after.
     const auto giveUp = Clock::now() + patience;
-    while (pid_ > 0 && Clock::now() < giveUp && !fs::exists(socketPath())) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        break;
-      }
+    while (weston_->started() && !weston_->ended() && Clock::now() < giveUp &&
+           !fs::exists(socketPath())) {
       std::this_thread::sleep_for(pollInterval);
     }
-    ready_ = pid_ > 0 && fs::exists(socketPath());
+    ready_ = weston_->started() && !weston_->ended() && fs::exists(socketPath());
   }
-  ~WestonDisplay() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~WestonDisplay() { weston_->stop(); }
   WestonDisplay(const WestonDisplay&) = delete;
   WestonDisplay& operator=(const WestonDisplay&) = delete;
 
   // Whether weston took its socket.
   bool ready() const { return ready_; }
-  pid_t pid() const { return pid_; }
+  // weston's process id; 0 when it did not start.
+  pid_t pid() const { return weston_->id(); }
   // What weston wrote, for a failure's message.
   std::string log() const { return readFile(logFile_); }
 
@@ -73,7 +71,7 @@ class WestonDisplay {
 
   fs::path runtimeDirectory_;
   fs::path logFile_;
-  pid_t pid_ = -1;
+  std::optional<testing_support::ChildProcess> weston_;
   bool ready_ = false;
 };
 

@@ -8,6 +8,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include "testkit/virtual_display.h"
 #endif
 
 namespace testing_support {
@@ -34,16 +36,6 @@ inline bool closeWindowsOf(int id, const std::string& /*display: the desktop's o
   return search.asked > 0;
 }
 #else
-// What `command` printed, run with X display `display`; empty when it could not run.
-inline std::string outputOn(const std::string& display, const std::string& command) {
-  FILE* pipe = popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return "";
-  std::string output;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) output += static_cast<char>(c);
-  pclose(pipe);
-  return output;
-}
-
 // Asks each visible window of process `id` on X display `display` to close (xdotool's
 // windowclose); false when it has none.
 inline bool closeWindowsOf(int id, const std::string& display) {

@@ -51,6 +51,32 @@ async function padPoint(page, dx, dy) {
   return [(box.left + box.right) / 2 + dx * box.width * 0.35, (box.top + box.bottom) / 2 + dy * box.height * 0.35];
 }
 
+// Waits until the page has the viewport's size and has drawn a frame at it: its layout is then
+// the one for that size.
+async function laidOutAt(page, width, height) {
+  await page.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h, {}, width, height);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// How many presses of `key` ("<down>") the page's recording holds: the program has taken them.
+async function pressesOf(page, key) {
+  return (await page.evaluate(() => window.kopflos.recording())).split("+" + key).length - 1;
+}
+
+// Waits until the recording holds more presses of each of `keys` than `before` says it had.
+async function waitForPresses(page, keys, before) {
+  for (const key of keys) {
+    await page.waitForFunction((k, n) => window.kopflos.recording().split("+" + k).length - 1 > n, { timeout: 15000 }, key, before[key]);
+  }
+}
+
+// The presses of each of `keys` the recording holds now.
+async function pressCounts(page, keys) {
+  const counts = {};
+  for (const key of keys) counts[key] = await pressesOf(page, key);
+  return counts;
+}
+
 async function transcriptOf(page) {
   return page.evaluate(() => window.kopflos.transcript());
 }
@@ -59,15 +85,19 @@ async function countOf(page, text) {
   return (await transcriptOf(page)).split(text).length - 1;
 }
 
-// Taps `selector` about every `intervalMs` until the transcript holds `text` more than `count`
-// times: Esc in a game, which a tap may reach while the game is busy elsewhere.
-async function tapUntilMore(page, selector, text, count, intervalMs, taps = 30) {
-  for (let tapped = 0; tapped < taps && (await countOf(page, text)) <= count; ++tapped) {
-    await tap(page, selector);
-    await sleep(intervalMs + ((tapped * 37) % 100));
+// Holds a finger on `selector` until the transcript holds `text` more than `count` times: Esc in
+// a game, whose every pass empties the keyboard before it waits, so that a tap that comes while
+// a shot's sounds play is lost; the held key's repeats reach the next pass.
+async function holdUntilMore(page, selector, text, count) {
+  const box = await boxOf(page, selector);
+  const touch = await page.touchscreen.touchStart((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  try {
+    await page.waitForFunction((t, n) => window.kopflos.transcript().split(t).length - 1 > n, { timeout: 30000 }, text, count);
+  } catch (error) {
+    assert.fail(`no new '${text}' while ${selector} was held; the transcript ends:\n${(await transcriptOf(page)).slice(-400)}`);
+  } finally {
+    await touch.end();
   }
-  const more = (await countOf(page, text)) > count;
-  assert.ok(more, `no new '${text}' after taps on ${selector}; the transcript ends:\n${(await transcriptOf(page)).slice(-400)}`);
 }
 
 // Waits until `ready(transcript)` holds, or fails saying `what` did not happen.
@@ -88,7 +118,7 @@ const question = "Nochmal spielen (j/n)?\n";
 async function endGameAtQuestion(page) {
   const over = (text) => text.endsWith("[Taste drücken]\n") || text.endsWith("Nochmal spielen (j/n)?\n");
   if (!over(await transcriptOf(page))) {
-    await tapUntilMore(page, '#keys [data-code="Escape"]', "RESUMEE", await countOf(page, "RESUMEE"), 2000);
+    await holdUntilMore(page, '#keys [data-code="Escape"]', "RESUMEE", await countOf(page, "RESUMEE"));
   }
   await waitForTranscript(page, over, "no results");
   if (!(await transcriptOf(page)).endsWith(question)) await tap(page, '#keys [data-code="Digit3"]');
@@ -114,7 +144,7 @@ test("the touch controls and the bar sit beside the picture, each big enough for
   assert.equal(await page.$eval("body", (body) => body.classList.contains("touch")), true);
   for (const [width, height] of [[390, 844], [844, 390]]) {
     await page.setViewport({ ...phone, width, height });
-    await sleep(200);
+    await laidOutAt(page, width, height);
     const picture = await boxOf(page, "#screen");
     assert.ok(picture.width > width / 2, `the picture keeps most of the ${width}x${height} screen: ${picture.width}`);
     const targets = await page.$$eval("#dpad, #keys button, #bar button, #volume", (elements) =>
@@ -162,14 +192,18 @@ test("games played by taps alone, each prompt answered by a single tap, replay n
     await tapOneAtChooser(page, 1);
   });
   await t.test("the d-pad moves, slides and holds a diagonal while fire is tapped", async () => {
+    // Each move lasts until the recording shows that the program took its presses.
+    const directions = ["<down>", "<right>", "<up>", "<left>", "<space>"];
+    let before = await pressCounts(page, directions);
     const touch = await page.touchscreen.touchStart(...(await padPoint(page, 0, 1)));
-    await sleep(300);
+    await waitForPresses(page, ["<down>"], before);
     await touch.move(...(await padPoint(page, 1, 0))); // down released, right pressed
-    await sleep(300);
+    await waitForPresses(page, ["<right>"], before);
     await touch.move(...(await padPoint(page, -1, -1))); // right released, up and left pressed
-    await sleep(200);
+    await waitForPresses(page, ["<up>", "<left>"], before);
+    before = await pressCounts(page, directions);
     await tap(page, "#keys .fire"); // a second finger while the first holds the diagonal
-    await sleep(200);
+    await waitForPresses(page, ["<space>"], before);
     await touch.end();
     assert.deepEqual(await page.$eval("#dpad", (pad) => pad.className), "", "the lifted finger released the d-pad");
   });
@@ -179,11 +213,13 @@ test("games played by taps alone, each prompt answered by a single tap, replay n
     const moves = [[1, 0], [1, 1], [0, 1], [-1, 0], [-1, 0], [0, -1], [1, 0], [1, 1], [-1, 1], [0, -1], [1, -1], [-1, 0]];
     for (let round = 0; round < 2; ++round) {
       for (const [dx, dy] of moves) {
+        const held = [dx > 0 ? "<right>" : dx < 0 ? "<left>" : null, dy > 0 ? "<down>" : dy < 0 ? "<up>" : null].filter(Boolean);
+        const before = await pressCounts(page, [...held, "<space>"]);
         const touch = await page.touchscreen.touchStart(...(await padPoint(page, dx, dy)));
-        await sleep(250);
+        await waitForPresses(page, held, before);
         await touch.end();
         await tap(page, "#keys .fire");
-        await sleep(150);
+        await waitForPresses(page, ["<space>"], before);
       }
     }
   });

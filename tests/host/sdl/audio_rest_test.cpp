@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_audio.h"
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "host/sdl/sdl_host.h"
 #include "sdl_events.h"
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "support/clocked_host.h"
 
 namespace {

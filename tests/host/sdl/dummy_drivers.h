@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 
 namespace sdl_test {
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dummy_drivers.h"
@@ -200,8 +202,19 @@ TEST_F(GamepadTest, APadUnpluggedReleasesTheKeysItHeldAndAnotherPlaysOn) {
 
 TEST_F(GamepadTest, AButtonDismissesTheLastScreenAsAKeyDoes) {
   start();
-  const sdl_test::Timeline timeline({{100, [this] { button(SDL_CONTROLLER_BUTTON_A, true); }}});
+  sdl_test::pushMarker();
+  // The button goes down once the held screen has taken what came before it; the screen must
+  // stay until then and end at it.
+  std::atomic<bool> pressed = false;
+  std::thread presser([this, &pressed] {
+    sdl_test::waitUntilMarkerTaken();
+    pressed = true;
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    host::sdl::wakeEventWait();
+  });
   host_->holdLastScreen("Ende");
+  EXPECT_TRUE(pressed) << "the screen ended before the button went down";
+  presser.join();
 }
 
 TEST_F(GamepadTest, APressWhilePausedIsNotThePrograms) {

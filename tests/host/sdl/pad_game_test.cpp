@@ -53,7 +53,7 @@ class WatchedHost : public host::ForwardingHost, public host::SessionHooks {
   std::atomic<bool> sawResults = false;
   std::atomic<bool> sawQuestion = false;
   std::atomic<bool> ended = false;
-  int soundsInTheGame = 0;
+  std::atomic<int> soundsInTheGame = 0;
   std::vector<host::KeyEvent> keys;
 
  private:
@@ -82,16 +82,12 @@ TEST(PadGame, AGamepadPlaysAGameFromTheChooserToTheResultsAndEndsTheProgram) {
   ASSERT_NE(pad, nullptr) << SDL_GetError();
 
   WatchedHost watched(window);
+  // Each button is held until the program shows it got there: a held button repeats, so the
+  // chooser's tests, which take turns at the key, and a pass that throws away the keys typed
+  // during its shot's sounds, meet it all the same.
   std::thread player([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // The chooser's tests take turns at the key: held, its repeats meet the "1" test.
     holdUntil(pad, SDL_CONTROLLER_BUTTON_START, [&] { return watched.sawPlayScreen.load(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto firedAt = Clock::now();
-    holdUntil(pad, SDL_CONTROLLER_BUTTON_A,
-              [&] { return Clock::now() - firedAt > std::chrono::milliseconds(100); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    // The shot holds the game for its sounds, and the keys meanwhile are thrown away.
+    holdUntil(pad, SDL_CONTROLLER_BUTTON_A, [&] { return watched.soundsInTheGame.load() > 0; });
     holdUntil(pad, SDL_CONTROLLER_BUTTON_B, [&] { return watched.sawResults.load(); });
     holdUntil(pad, SDL_CONTROLLER_BUTTON_Y, [&] { return watched.ended.load(); });
   });

@@ -22,7 +22,7 @@
 #include "machine/vga_font.h"
 #include "plain_frame.h"
 #include "sdl_events.h"
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "support/clocked_host.h"
 #include "support/png_image.h"
 

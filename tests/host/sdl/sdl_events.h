@@ -80,6 +80,22 @@ inline void pushQuit() {
   pushEvent(event);
 }
 
+// Puts a marker of no meaning to the host into SDL's queue: once the host has taken it, it has
+// taken every event queued before it.
+inline void pushMarker() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  pushEvent(event);
+}
+
+// Waits, on a thread other than the host's, until the host has taken the marker from SDL's queue
+// (it takes the whole queue at once): events that come after it meet the host's state from then.
+inline void waitUntilMarkerTaken() {
+  while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT) > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // Runs `actions` on a thread of their own, each at its time after the start, while the test's
 // thread waits in the host.
 class Timeline {

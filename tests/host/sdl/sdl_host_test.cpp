@@ -12,7 +12,7 @@
 #include "dummy_drivers.h"
 #include "host/pc_keys.h"
 #include "sdl_events.h"
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "support/clocked_host.h"
 
 namespace {
@@ -150,8 +150,10 @@ TEST_F(SdlHostTest, ClosingTheWindowStopsTheProgram) {
 
 TEST_F(SdlHostTest, HoldsTheLastScreenUntilAFreshKeyPress) {
   pushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);  // typed before the end: does not dismiss
+  sdl_test::pushMarker();
+  // The keys come once the held screen has taken what was typed before it.
   std::thread presser([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sdl_test::waitUntilMarkerTaken();
     pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);  // fullscreen only
     pushKey(SDL_KEYDOWN, SDLK_F5, SDL_SCANCODE_F5);
   });

@@ -12,7 +12,7 @@
 
 #include "host/sdl/screenshot.h"
 #include "host/sdl/settings_file.h"
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "support/player_settings_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 
 namespace assettest {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "codepage/cp437.h"
-#include "support/child_process.h"
+#include "testkit/child_process.h"
 #include "tools/make-font/code_page_glyphs.h"
 #include "tools/make-font/psf_font.h"
 

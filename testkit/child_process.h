@@ -1,4 +1,5 @@
-// Starts another program with its streams on files and waits for it, on POSIX and on Windows.
+// Starts another program with its streams on files and waits for it, on POSIX and on Windows: the
+// one way the tests and the benchmarks start programs.
 #pragma once
 
 #ifdef _WIN32
@@ -104,7 +105,20 @@ struct ChildOptions {
   fs::path standardInput;                     // read from; empty: the null device
   fs::path standardOutput;                    // written anew; empty: the null device
   fs::path standardError;                     // written anew; empty: the null device
+  bool errorToOutput = false;                 // standard error into standard output's file
+  std::vector<int> closeInChild;              // descriptors the child goes without (POSIX)
+  std::vector<int> onBrokenPipe;  // streams (1, 2) on a pipe whose reader is gone (POSIX)
 };
+
+// Options for a child that has `environment` ("NAME=value") added to this process's and writes
+// both its output streams into `logFile`, as the benchmarks start their programs.
+inline ChildOptions loggedTo(const std::vector<std::string>& environment, const fs::path& logFile) {
+  ChildOptions options;
+  options.setEnvironment = environment;
+  options.standardOutput = logFile;
+  options.errorToOutput = true;
+  return options;
+}
 
 // The entries of this process's environment with `options`' changes made.
 inline std::vector<std::string> changedEnvironment(const std::vector<std::string>& current,
@@ -223,7 +237,7 @@ class ChildProcess {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = streams[0];
     startup.hStdOutput = streams[1];
-    startup.hStdError = streams[2];
+    startup.hStdError = options.errorToOutput ? streams[1] : streams[2];
     PROCESS_INFORMATION started{};
     const std::wstring folder = options.workingDirectory.wstring();
     if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
@@ -245,7 +259,22 @@ class ChildProcess {
     };
     openStream(0, options.standardInput, O_RDONLY);
     openStream(1, options.standardOutput, O_WRONLY | O_CREAT | O_TRUNC);
-    openStream(2, options.standardError, O_WRONLY | O_CREAT | O_TRUNC);
+    if (options.errorToOutput) {
+      posix_spawn_file_actions_adddup2(&files, 1, 2);
+    } else {
+      openStream(2, options.standardError, O_WRONLY | O_CREAT | O_TRUNC);
+    }
+    // A pipe whose reading end is closed at once: a write to it fails with EPIPE.
+    int brokenPipe[2] = {-1, -1};
+    if (!options.onBrokenPipe.empty() && pipe2(brokenPipe, O_CLOEXEC) == 0) {
+      close(brokenPipe[0]);
+      for (const int stream : options.onBrokenPipe) {
+        posix_spawn_file_actions_adddup2(&files, brokenPipe[1], stream);
+      }
+    }
+    for (const int descriptor : options.closeInChild) {
+      posix_spawn_file_actions_addclose(&files, descriptor);
+    }
     if (!options.workingDirectory.empty()) {
       posix_spawn_file_actions_addchdir_np(&files, options.workingDirectory.c_str());
     }
@@ -269,6 +298,7 @@ class ChildProcess {
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
+    if (brokenPipe[1] >= 0) close(brokenPipe[1]);
 #endif
   }
   ~ChildProcess() {
@@ -305,6 +335,7 @@ class ChildProcess {
     if (waitpid(static_cast<pid_t>(id_), &status, WNOHANG) == id_) {
       finished_ = true;
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
 #endif
     return finished_;
@@ -321,6 +352,26 @@ class ChildProcess {
     return status_;
   }
 
+  // The signal that ended the child; 0 while it runs, when it exited, and on Windows.
+  int endingSignal() const {
+    return signal_;
+  }
+
+  // Asks the child to end (SIGTERM; at once on Windows), and kills it when it has not within
+  // two seconds.
+  void stop() {
+    if (!started() || ended()) return;
+#ifdef _WIN32
+    kill();
+#else
+    ::kill(static_cast<pid_t>(id_), SIGTERM);
+#endif
+    if (!waitFor(std::chrono::seconds(2))) {
+      kill();
+      waitFor(std::chrono::seconds(10));
+    }
+  }
+
   // Ends the child at once, as a kill does: no chance to clean up.
   void kill() {
     if (!started() || ended()) return;
@@ -335,6 +386,7 @@ class ChildProcess {
   int id_ = 0;
   bool finished_ = false;
   int status_ = -1;
+  int signal_ = 0;
 #ifdef _WIN32
   HANDLE process_ = nullptr;
 #endif
