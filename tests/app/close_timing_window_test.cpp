@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "testkit/child_process.h"
 #include "support/window_support.h"
+#include "testkit/child_process.h"
 
 // Xlib's macros (None, Bool, Status) would clash with names in the headers above.
 #include <X11/Xlib.h>

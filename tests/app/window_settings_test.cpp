@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "host/sdl/settings_file.h"
-#include "testkit/child_process.h"
 #include "support/player_settings_support.h"
+#include "testkit/child_process.h"
 
 namespace {
 

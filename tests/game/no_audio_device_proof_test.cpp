@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "testkit/child_process.h"
 #include "support/proof_support.h"
+#include "testkit/child_process.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/jumping_host.h"
-#include "testkit/child_process.h"
 #include "support/clocked_host.h"
+#include "testkit/child_process.h"
 
 namespace {
 

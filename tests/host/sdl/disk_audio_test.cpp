@@ -12,8 +12,8 @@
 
 #include "host/sdl/sdl_host.h"
 #include "sdl_events.h"
-#include "testkit/child_process.h"
 #include "support/clocked_host.h"
+#include "testkit/child_process.h"
 
 namespace {
 

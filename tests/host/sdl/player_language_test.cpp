@@ -17,8 +17,8 @@
 #include "machine/vga_font.h"
 #include "plain_frame.h"
 #include "sdl_events.h"
-#include "testkit/child_process.h"
 #include "support/clocked_host.h"
+#include "testkit/child_process.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "machine/vga_font.h"
 #include "plain_frame.h"
 #include "sdl_events.h"
-#include "testkit/child_process.h"
 #include "support/clocked_host.h"
 #include "support/png_image.h"
+#include "testkit/child_process.h"
 
 namespace {
 

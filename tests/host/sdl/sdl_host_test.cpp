@@ -12,8 +12,8 @@
 #include "dummy_drivers.h"
 #include "host/pc_keys.h"
 #include "sdl_events.h"
-#include "testkit/child_process.h"
 #include "support/clocked_host.h"
+#include "testkit/child_process.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "host/sdl/screenshot.h"
 #include "host/sdl/settings_file.h"
-#include "testkit/child_process.h"
 #include "support/player_settings_support.h"
+#include "testkit/child_process.h"
 
 namespace {
 
