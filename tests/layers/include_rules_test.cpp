@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "layers/scratch_tree.h"
 
 namespace {
 
@@ -51,15 +52,8 @@ TEST(IncludeRules, EveryKnownExceptionIsStillNeeded) {
 
 // A small source tree made afresh for each case, with a build directory and a hidden folder whose
 // sources break the rules and must be left out.
-class SmallTree : public ::testing::Test {
+class SmallTree : public layers_test::ScratchTree {
  protected:
-  void SetUp() override { fs::remove_all(root); }
-  void TearDown() override { fs::remove_all(root); }
-
-  void write(const std::string& file, const std::string& text) {
-    fs::create_directories((root / file).parent_path());
-    std::ofstream(root / file) << text;
-  }
   void makeAfresh() {
     fs::remove_all(root);
     write("game/loop.h", "#include \"combat/shot.h\"\n");
@@ -67,10 +61,6 @@ class SmallTree : public ::testing::Test {
     write("build/generated/font.cpp", "#include \"game/loop.h\"\n#include <SDL.h>\n");
     write(".git/hooks/hook.cpp", "#include \"game/loop.h\"\n");
   }
-
-  const fs::path root =
-      fs::temp_directory_path() /
-      ("kopflos-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
 };
 
 TEST_F(SmallTree, EachBrokenRuleIsNamedWithTheFileAndTheInclude) {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "layers/scratch_tree.h"
 
 namespace {
 
@@ -49,14 +49,8 @@ TEST(LinkRules, EveryLayerThatLinksWithoutIncludingStillDoes) {
 
 // A small tree of CMake files made afresh for each case: a few libraries as cmake/libraries.cmake
 // declares them, and a build directory and tests/ whose forbidden links must be left out.
-class SmallCMakeTree : public ::testing::Test {
+class SmallCMakeTree : public layers_test::ScratchTree {
  protected:
-  void TearDown() override { fs::remove_all(root); }
-
-  void write(const std::string& file, const std::string& text) {
-    fs::create_directories((root / file).parent_path());
-    std::ofstream(root / file) << text;
-  }
   void makeAfresh() {
     fs::remove_all(root);
     write("CMakeLists.txt", "include(cmake/libraries.cmake)\n");
@@ -70,9 +64,6 @@ class SmallCMakeTree : public ::testing::Test {
     write("build/made.cmake", "kopflos_library(kopflos_made DIRS host LINKS kopflos_game)\n");
     write("tests/CMakeLists.txt", "target_link_libraries(kopflos_host PRIVATE kopflos_game)\n");
   }
-
-  const fs::path root =
-      fs::temp_directory_path() / ("kopflos-links-" + std::to_string(std::random_device{}()));
 };
 
 TEST_F(SmallCMakeTree, EachForbiddenLinkIsNamedWithTheFileAndTheTargets) {
