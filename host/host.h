@@ -27,10 +27,6 @@ inline double keyGridMoment(double fromSeconds, int64_t steps) {
 // early enough that its smallest step, the poll step, still moves it by whole steps.
 inline constexpr double longestMachineSeconds = 4294967296.0;
 
-// How far the machine's time may run ahead of the host's paced time: one frame of the 70 Hz
-// screen, where a wait is paced by frames.
-inline constexpr double frameLeadSeconds = 1.0 / 70.0;
-
 // What the program is doing when the machine hands control to the host.
 enum class Wait {
   input,  // a keyboard read found the buffer empty: the program waits for a key

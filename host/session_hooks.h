@@ -63,4 +63,17 @@ class SessionHooks {
   }
 };
 
+// What a back end may learn of the machine's time through the session layer: the page's tap hold
+// keeps a released key down for a while of the machine's time, whatever its lag behind the page.
+class MachineTimeWatch {
+ public:
+  virtual ~MachineTimeWatch() = default;
+
+  // A wait begins at `nowSeconds` of the machine's time.
+  virtual void waitBegins(double nowSeconds) = 0;
+
+  // A key the host took in got its moment `atSeconds` of the machine's time.
+  virtual void keyStamped(const KeyEvent& event, double atSeconds) = 0;
+};
+
 }  // namespace host

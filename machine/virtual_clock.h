@@ -16,8 +16,9 @@ enum class Pacing {
   quiet,  // nothing shows its end but a key: it may end late, at once when a key comes
 };
 
-// The lead over the host's paced time a frame-paced wait may end with: one frame of the screen.
-inline constexpr double frameLeadSeconds = host::frameLeadSeconds;
+// The lead over the host's paced time a frame-paced wait may end with: one frame of the 70 Hz
+// screen.
+inline constexpr double frameLeadSeconds = 1.0 / 70.0;
 
 // How late a quiet wait may end: short of the lag the clock would give up as lost.
 inline constexpr double quietLateSeconds = 0.2;

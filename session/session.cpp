@@ -148,6 +148,7 @@ void Session::textPrinted(int row, int column, int colour, std::string_view cp43
 
 host::WaitPlan Session::planWait(double nowSeconds, double untilSeconds, host::Wait why) {
   machineSeconds_ = nowSeconds;
+  if (machineTimeWatch_) machineTimeWatch_->waitBegins(nowSeconds);
   if (replay_) replay_->pull();
   // A reader of the file sees the texts so far, in the window as with a script: a test waits
   // for the line that shows the program got where its next key is read.
@@ -178,8 +179,8 @@ bool Session::liveKeysPlay() {
 }
 
 void Session::liveKeyStamped(const host::KeyEvent& event, double atSeconds, int64_t steps) {
-  (void)atSeconds;
   if (recorder_) recorder_->event(event.down, event.biosWord, steps);
+  if (machineTimeWatch_) machineTimeWatch_->keyStamped(event, atSeconds);
 }
 
 }  // namespace session

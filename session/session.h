@@ -83,6 +83,10 @@ class Session : private SessionParts, public host::ForwardingHost, public host::
   // Writes out the transcript's lines held so far, so a reader of its file sees them all.
   void flushTranscript();
 
+  // Tells `watch`, which must outlive this, the machine's time at each wait and each live key's
+  // moment: the page's back end counts its tap hold so.
+  void tellMachineTime(host::MachineTimeWatch& watch) { machineTimeWatch_ = &watch; }
+
   // Records one port access in the port trace; wired to the machine's I/O bus trace.
   void portAccess(bool isWrite, uint16_t port, uint8_t value);
   // Whether port accesses are traced at all, so the bus trace need only be set when they are.
@@ -113,7 +117,8 @@ class Session : private SessionParts, public host::ForwardingHost, public host::
   // Plays an empty script over a host whose time jumps, where nothing else types.
   void playOverJumpingTime();
 
-  double machineSeconds_ = 0;  // the machine's time at the last wait
+  double machineSeconds_ = 0;                           // the machine's time at the last wait
+  host::MachineTimeWatch* machineTimeWatch_ = nullptr;  // told the machine's time, if any
 };
 
 }  // namespace session

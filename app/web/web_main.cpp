@@ -56,9 +56,14 @@ EMSCRIPTEN_KEEPALIVE int kopflos_play(double timeOfDaySeconds) {
                                      .value_or(timeOfDaySeconds);
         settings.recordTimeOfDaySeconds = timeOfDay;
         MadeSession made;
-        made.session = std::make_unique<session::Session>(settings, [] {
-          return std::unique_ptr<host::Host>(std::make_unique<host::WebHost>());
+        host::WebHost* page = nullptr;
+        made.session = std::make_unique<session::Session>(settings, [&page] {
+          auto webHost = std::make_unique<host::WebHost>();
+          page = webHost.get();
+          return std::unique_ptr<host::Host>(std::move(webHost));
         });
+        // A tap's hold is counted in the machine's time, whatever its lag behind the page.
+        made.session->tellMachineTime(*page);
         made.timeOfDaySeconds = timeOfDay;
         playing = made.session.get();
         made.finishBackEnd = [] { playing = nullptr; };

@@ -88,8 +88,8 @@ bool WebHost::releaseTakenKeys() {
   for (auto waiting = waitingReleases_.begin(); waiting != waitingReleases_.end();) {
     const auto press = presses_.find(waiting->second.keyId);
     const bool taken = press == presses_.end() || press->second.answered ||
-                       (press->second.handedSeconds >= 0 &&
-                        pacedSeconds() >= press->second.handedSeconds + takenHoldPageSeconds);
+                       (press->second.atSeconds >= 0 &&
+                        machineSeconds_ >= press->second.atSeconds + takenHoldSeconds);
     if (!taken) {
       ++waiting;
       continue;
@@ -103,6 +103,11 @@ bool WebHost::releaseTakenKeys() {
   return released;
 }
 
+void WebHost::keyStamped(const KeyEvent& event, double atSeconds) {
+  const auto press = presses_.find(event.keyId);
+  if (event.down && press != presses_.end()) press->second = Press{.atSeconds = atSeconds};
+}
+
 void WebHost::takeInput(Input& into) {
   takePageEvents();
   releaseTakenKeys();
@@ -112,12 +117,6 @@ void WebHost::takeInput(Input& into) {
     lastYieldSeconds_ = pacedSeconds();
     takePageEvents();
   }
-  // The hold of a press handed over now counts from now.
-  const double nowSeconds = pacedSeconds();
-  for (const KeyEvent& event : due_) {
-    const auto press = presses_.find(event.keyId);
-    if (event.down && press != presses_.end()) press->second = Press{.handedSeconds = nowSeconds};
-  }
   into = Input{};
   into.keys = std::move(due_);
   due_.clear();
@@ -126,7 +125,7 @@ void WebHost::takeInput(Input& into) {
 void WebHost::present(const Frame& frame) {
   web::drawPixelsOnPage(frame.pixels, frame.paletteRgb, frame.width, frame.height);
   // A frame after a press is the program's answer to it.
-  for (auto& [keyId, press] : presses_) press.answered = press.answered || press.handedSeconds >= 0;
+  for (auto& [keyId, press] : presses_) press.answered = press.answered || press.atSeconds >= 0;
 }
 
 void WebHost::queueAudio(std::span<const uint8_t> bytes, int rateHz, int channelCount) {

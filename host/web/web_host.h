@@ -7,13 +7,14 @@
 
 #include "host/host.h"
 #include "host/pacing.h"
+#include "host/session_hooks.h"
 #include "host/web/page.h"
 
 namespace host {
 
 // A Host on the page that loaded the program: waits give the page control (the program's
 // stack is put aside meanwhile), so the program runs in real time as it would on a PC.
-class WebHost : public Host {
+class WebHost : public Host, public MachineTimeWatch {
  public:
   WebHost();
 
@@ -22,8 +23,7 @@ class WebHost : public Host {
   double pacedSeconds() override;
   // Gives the page control until `untilSeconds` or a key event.
   void sleepUntil(double untilSeconds, Wait why) override;
-  // Hands over the key events the page has seen, giving the page control now and then; a
-  // press's hold is counted from here.
+  // Hands over the key events the page has seen, giving the page control now and then.
   void takeInput(Input& into) override;
   // Shows `frame` on the canvas.
   void present(const Frame& frame) override;
@@ -42,16 +42,10 @@ class WebHost : public Host {
   // first repeat and three more meet every read; the hold lasts to halfway past a fifth.
   static constexpr double takenHoldSeconds = 0.5 + 4.5 / 10.9;
 
-  // The same hold on the page's clock, counted from the moment takeInput handed the press over.
-  // The machine stamps a key it takes from then to a frame's lead and a grid step later (its
-  // time may run up to frameLeadSeconds ahead of the page's), so the release, handed over this
-  // long after the press, gets a moment no later than takenHoldSeconds after the press's, but
-  // for the time until the next hand-over.
-  static constexpr double takenHoldPageSeconds =
-      takenHoldSeconds - frameLeadSeconds - keyGridSeconds;
-  // Even a press stamped that much late and a release stamped at once still come after the
-  // fifth repeat.
-  static_assert(takenHoldPageSeconds - frameLeadSeconds - keyGridSeconds > 0.5 + 4.0 / 10.9);
+  // Notes the machine's time as a wait begins.
+  void waitBegins(double nowSeconds) override { machineSeconds_ = nowSeconds; }
+  // Notes the moment a press got, for a release that waits until the key is taken.
+  void keyStamped(const KeyEvent& event, double atSeconds) override;
 
  private:
   // A key held down: what pairs its release with its press, and the word it typed.
@@ -67,13 +61,12 @@ class WebHost : public Host {
   // Every held key goes up, as the page lost the keyboard.
   void releaseHeldKeys();
   // Lets go of the keys whose release waits, once the program has shown a frame since their
-  // press was handed over (it answered) or they have been down `takenHoldPageSeconds`; returns
-  // whether any went up.
+  // press (it answered) or they have been down `takenHoldSeconds`; returns whether any went up.
   bool releaseTakenKeys();
 
-  // A press whose release may wait: when it was handed over, and whether a frame came since.
+  // A press whose release may wait: its moment once stamped, and whether a frame came since.
   struct Press {
-    double handedSeconds = -1;  // the page's clock at the hand-over; not handed over yet
+    double atSeconds = -1;  // not stamped yet
     bool answered = false;
   };
   double startSeconds_ = 0;
@@ -85,6 +78,7 @@ class WebHost : public Host {
   std::unordered_map<std::string, int> keyIds_;        // one id for each place, given as met
   std::unordered_map<int, Press> presses_;             // by key id, while the key is held
   std::unordered_map<std::string, KeyEvent> waitingReleases_;  // by place, until taken
+  double machineSeconds_ = 0;  // the machine's time at the last wait
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/jumping_host.h"
@@ -77,6 +78,30 @@ TEST_F(SessionTest, TheRecordingSoFarIsWhatTheFileHoldsOnceTheSessionEnds) {
   EXPECT_EQ(readText(dir_ / "recording.txt"), soFar);
   EXPECT_EQ(soFar, "recording:1 clock:01:00:00.00\n1+a 500-a\nend:1.25\n");
   EXPECT_EQ(clocked.recordingSoFar(), soFar);
+}
+
+// Hears what a back end may learn of the machine's time.
+struct HeardMachineTime : host::MachineTimeWatch {
+  void waitBegins(double nowSeconds) override { waitsSeconds.push_back(nowSeconds); }
+  void keyStamped(const host::KeyEvent& event, double atSeconds) override {
+    stamps.push_back({event.keyId, atSeconds});
+  }
+  std::vector<double> waitsSeconds;
+  std::vector<std::pair<int, double>> stamps;
+};
+
+TEST_F(SessionTest, AWatchOfTheMachinesTimeHearsEachWaitAndEachLiveKeysMoment) {
+  HeardMachineTime heard;
+  testing_support::Clocked<session::Session> clocked(live_, session::SessionSettings{});
+  clocked.tellMachineTime(heard);
+  live_.typed = {{true, 4, keyA}};
+  clocked.wait(0.5, host::Wait::clock);
+  clocked.wait(0.75, host::Wait::clock);
+  // The key's moment, on the grid after the first wait began, ended that wait.
+  EXPECT_EQ(heard.waitsSeconds, (std::vector<double>{0, 0.001}));
+  ASSERT_EQ(heard.stamps.size(), 1u);
+  EXPECT_EQ(heard.stamps[0].first, 4);
+  EXPECT_DOUBLE_EQ(heard.stamps[0].second, 0.001);
 }
 
 TEST_F(SessionTest, AReplayPlaysItsKeysAloneUntilItEndsThenTheKeyboardPlaysOn) {
