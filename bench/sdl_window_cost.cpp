@@ -12,8 +12,6 @@
 //   build/bench/bench_sdl_window_cost --compare BEFORE AFTER [KOPFLOS OPTIONS]
 // prints the CPU of each program and of its Xvfb over the intro, their memory in the intro and at
 // the chooser, and the ratio of AFTER's CPU (program + Xvfb) to BEFORE's.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -63,10 +61,6 @@ std::string glLibraries(pid_t pid) {
   std::string list;
   for (const std::string& name : found) list += (list.empty() ? "" : " ") + name;
   return list;
-}
-
-bool alive(pid_t pid) {
-  return waitpid(pid, nullptr, WNOHANG) == 0;
 }
 
 // CPU share of one core the process used from `fromSeconds` to `toSeconds` after `start`.
@@ -194,17 +188,14 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> arguments{KOPFLOS_BINARY};
   for (int at = 1; at < argc; ++at) arguments.emplace_back(argv[at]);
-  std::vector<char*> argvOut;
-  for (std::string& argument : arguments) argvOut.push_back(argument.data());
-  argvOut.push_back(nullptr);
 
   const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) return 1;
-  if (pid == 0) {
-    execv(argvOut[0], argvOut.data());
-    _exit(127);
-  }
+  // The game's messages go where the bench's own go, between its figures.
+  testing_support::ChildOptions sharedStreams;
+  sharedStreams.inheritStreams = true;
+  testing_support::ChildProcess game(arguments, sharedStreams);
+  if (!game.started()) return 1;
+  const pid_t pid = game.id();
   std::string options;
   for (size_t at = 1; at < arguments.size(); ++at) options += " " + arguments[at];
   std::printf("kopflos%s, DISPLAY=%s, SDL_RENDER_DRIVER=%s\n", options.c_str(),
@@ -212,7 +203,7 @@ int main(int argc, char** argv) {
               std::getenv("SDL_RENDER_DRIVER") ? std::getenv("SDL_RENDER_DRIVER") : "(unset)");
 
   const double intro = cpuPercent(pid, start, introFromSeconds, introToSeconds);
-  if (!alive(pid)) {
+  if (game.ended()) {
     std::fprintf(stderr, "sdl window cost: kopflos ended during the intro\n");
     return 1;
   }
@@ -243,7 +234,6 @@ int main(int argc, char** argv) {
         idleSeconds, holdKeySeconds, play, statusField(pid, "VmRSS").c_str(),
         statusField(pid, "Threads").c_str());
   }
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  game.stop();
   return 0;
 }

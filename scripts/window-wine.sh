@@ -2,8 +2,10 @@
 # A window session of the Windows build under Wine on a virtual display: keys sent by xdotool
 # through the intro, the title, a game and the results, the program ended at its question with
 # n; then its recording replayed by the native build headless, whose transcript must be the
-# window's. Usage: window-wine.sh [NATIVE_BUILD] [WINDOWS_BUILD] [DISPLAY_NUMBER]; without a
-# number the virtual display takes a free one.
+# window's. Each key waits for the window's transcript (written out at each wait for a key) to
+# show that the program got where that key is read, never for a moment on the clock.
+# Usage: window-wine.sh [NATIVE_BUILD] [WINDOWS_BUILD] [DISPLAY_NUMBER]; without a number the
+# virtual display takes a free one.
 set -eu
 cd "$(dirname "$0")/.."
 native=$(cd "${1:-build}" && pwd)
@@ -34,47 +36,83 @@ env SDL_AUDIODRIVER=dummy WINEPREFIX="$wine_prefix" WINEDEBUG=-all \
   --transcript "$(windows_path "$work/window-transcript.txt")" --clock 23:59:50 \
   >"$work/stdout.txt" 2>"$work/stderr.txt" &
 game=$!
-# Sleeps until MS milliseconds after the start.
-at() {
-  local now
-  now=$(( ($(date +%s%N) - started) / 1000000 ))
-  [ "$1" -gt "$now" ] && sleep "$(awk "BEGIN { print ($1 - $now) / 1000 }")"
-  return 0
+# How long a step may take before the session counts as stuck: a failure's bound, not a pace.
+step_bound_s=180
+# Fails the session, saying which step never came, with the ends of the transcript and stderr.
+stuck() {
+  echo "window-wine.sh: $1 did not come within ${step_bound_s} s" >&2
+  [ -f "$work/window-transcript.txt" ] &&
+    "$native/tests/compact-transcript" <"$work/window-transcript.txt" | tail -n 5 >&2
+  tail -n 20 "$work/stderr.txt" >&2
+  kill "$game" 2>/dev/null || true
+  exit 1
+}
+# Whether the window's transcript, compacted as the golden runs store it, holds TEXT.
+transcript_shows() {
+  [ -f "$work/window-transcript.txt" ] &&
+    "$native/tests/compact-transcript" <"$work/window-transcript.txt" | grep -qF -- "$1"
+}
+# Runs the check CHECK ... until it holds; false when the bound passed first or the game ended.
+poll_until() {
+  local give_up=$(($(date +%s) + step_bound_s))
+  until "$@"; do
+    [ "$(date +%s)" -lt "$give_up" ] && kill -0 "$game" 2>/dev/null || return 1
+    sleep 0.1
+  done
+}
+# Waits until the transcript shows TEXT, or fails.
+wait_for_transcript() {
+  poll_until transcript_shows "$1" || stuck "the transcript's '$1'"
+}
+# A key down and up at once, as a tap.
+tap() {
+  xdotool key "$1"
+}
+# Holds KEY down, with the typematic repeats a held key gives, until the transcript shows TEXT
+# (the chooser and the question read one key per test, so a tap may meet the wrong one).
+hold_until_transcript() {
+  xdotool keydown "$1"
+  local shown=0
+  poll_until transcript_shows "$2" || shown=$?
+  xdotool keyup "$1"
+  [ "$shown" -eq 0 ] || stuck "the transcript's '$2' while $1 was held"
+}
+# Whether the game has ended.
+game_ended() { ! kill -0 "$game" 2>/dev/null; }
+# Whether a window named Kopflos is up; its id in $window.
+window_found() {
+  window=$(xdotool search --name '^Kopflos' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ]
 }
 window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Kopflos' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-if [ -z "$window" ]; then
+if ! poll_until window_found; then
   echo "window-wine.sh: no window came" >&2
   cat "$work/stderr.txt" >&2
   exit 1
 fi
 echo "window after $(( ($(date +%s%N) - started) / 1000000 )) ms"
+# The window read by name may be one Wine shows before the game's own: the game's is up once
+# the intro is in the transcript.
+wait_for_transcript ': Die Hölle ist gleich nebenan'
+window_found || stuck "the game's window"
 xdotool windowfocus "$window" 2>/dev/null || true
-# MS KEY HOLD_MS: a key down at MS after the start, up HOLD_MS later.
-stroke() {
-  at "$1"
-  xdotool keydown "$2"
-  at $(($1 + $3))
-  xdotool keyup "$2"
-}
-stroke 4000 space 10
-stroke 4500 a 10
-stroke 27500 1 600
-stroke 36000 Left 10
-stroke 36300 space 10
-stroke 38000 Up 10
-stroke 38300 Right 10
-stroke 38600 Down 10
-stroke 39000 Escape 10
-stroke 41000 x 600
-stroke 42000 y 600
+# Two keys in the intro, and the chooser's 1 held from there until the play screen is up (the
+# intro and the title song read no keys: the keyboard's buffer holds them and the 1's repeats
+# for the chooser, whose tests the first two miss).
+tap space
+tap a
+hold_until_transcript 1 ': Der kleine Kill-Computer rät:'
+# Each pass of the play loop empties the keyboard before it waits for a key, and a shot holds
+# the pass for its sound: the moves come first, and Esc is held until the results are up.
+for key in Left Up Right Down space; do tap "$key"; done
+hold_until_transcript Escape ': [Taste drücken]'
+tap x
+wait_for_transcript ': Nochmal spielen (j/n)?'
 # Each of the question's tests reads a key of its own: n is held until its repeats reach the n
-# test wherever the reads have come to.
-stroke 43000 n 1500
+# test and the game ends.
+xdotool keydown n
+poll_until game_ended || true
+xdotool keyup n
 # Waits up to SECONDS for the game to end; whether it did.
 ended_within() {
   for _ in $(seq $(($1 * 10))); do

@@ -8,7 +8,10 @@ import { runNative } from "./native.mjs";
 import { openPage, showsScreen } from "./page_run.mjs";
 import { readIndexedPng, rgbaOf } from "./png_indices.mjs";
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// How many presses of `key` the page's recording holds: the program has taken them.
+async function pressesOf(page, key) {
+  return (await page.evaluate(() => window.kopflos.recording())).split("+" + key).length - 1;
+}
 
 let opened;
 let chooser;
@@ -29,14 +32,17 @@ test("fast forward reaches the chooser soon, silent, and the session replays nat
   assert.equal(await page.$eval("#fast", (button) => button.getAttribute("aria-pressed")), "true");
   let reachedMs = null;
   // Keys during the title song wait in the keyboard's buffer; an "a" fails each of the
-  // chooser's tests.
-  while (Date.now() - began < 20000) {
+  // chooser's tests. Each "a" goes once the program has taken the one before; the minute is
+  // only the bound past which the chooser counts as never come (the machine time below is what
+  // tells fast forward from the plain speed).
+  while (Date.now() - began < 60000) {
     if (await showsScreen(page, chooser)) {
       reachedMs = Date.now() - began;
       break;
     }
+    const pressed = await pressesOf(page, "a");
     await page.keyboard.press("a");
-    await sleep(200);
+    await page.waitForFunction((n) => window.kopflos.recording().split("+a").length - 1 > n, { timeout: 15000 }, pressed);
   }
   t.diagnostic(`the chooser after ${reachedMs} ms of real time`);
   assert.ok(reachedMs !== null, "the chooser came");
@@ -46,7 +52,7 @@ test("fast forward reaches the chooser soon, silent, and the session replays nat
   await page.keyboard.up("Tab");
   await page.click("#fast");
   assert.equal(await page.$eval("#fast", (button) => button.getAttribute("aria-pressed")), "false");
-  await sleep(100);
+  // The click's handler sets the gain with the button's state: no wait is needed.
   assert.ok((await page.evaluate(() => window.kopflos.audio.gain)) > 0, "the sound is back");
 
   const [recording, transcript] = await page.evaluate(() => [window.kopflos.recording(), window.kopflos.transcript()]);
