@@ -167,7 +167,9 @@ windows-check: windows-test windows test-deps build
 # into the libraries' prefix, then every test program and the golden runs through CTest, and the
 # window test on a virtual X server (see docs/windows.md). The same build type as `make windows`,
 # so that the two share their objects. One Wine server serves the whole run and stays 30 s after
-# its last program: a server that ended between two tests reset the next one's connection.
+# its last program: a server that ended between two tests reset the next one's connection. The
+# server the build's test listing left is ended first (its desktop was on a virtual display that
+# has gone), and a test program that Wine keeps from ending runs once more after its timeout.
 .PHONY: windows-test
 windows-test: windows-deps
 	./scripts/install-deps.sh --windows-test
@@ -175,7 +177,7 @@ windows-test: windows-deps
 	$(call configure,windows-test)
 	cmake --build --preset windows-test -j $(JOBS)
 	WINEPREFIX=$${KOPFLOS_WINE_PREFIX:-$${XDG_CACHE_HOME:-$$HOME/.cache}/kopflos/windows/wine} \
-	  wineserver -p30 2>/dev/null || true
+	  sh -c 'wineserver -k; wineserver -w; wineserver -p30' 2>/dev/null || true
 	ctest --preset windows-test -j $(JOBS)
 
 # The README's screenshots, made by the headless runner from docs/screenshots.script.
